@@ -1,0 +1,27 @@
+#include "messagepump.h"
+
+#include <QCoreApplication>
+
+MessagePump& MessagePump::instance()
+{
+    static MessagePump pump;
+    return pump;
+}
+
+MessagePump::MessagePump()
+{
+    sinceLast_.start();
+}
+
+void MessagePump::pump()
+{
+    if (interval_.count() > 0 && sinceLast_.elapsed() < interval_.count())
+        return;
+    pumpNow();
+}
+
+void MessagePump::pumpNow()
+{
+    QCoreApplication::processEvents();
+    sinceLast_.restart();
+}

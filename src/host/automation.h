@@ -1,0 +1,122 @@
+#pragma once
+// The CAD application's automation object model, as far as Pelko uses it.
+// Standard C++ only: the embedded drawing host and a COM layer implement it.
+// Every failing call throws HostError.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace host {
+
+using Point3 = std::array<double, 3>;
+using WindowId = std::uintptr_t;  ///< opaque id of a top-level window (HWND on Windows)
+
+class HostError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class AcadText;
+
+// An object of the drawing database (entity members included).
+class AcadEntity {
+public:
+    virtual ~AcadEntity() = default;
+
+    virtual std::u16string EntityName() const = 0;  ///< "AcDbText" for a single-line text
+    virtual std::u16string Handle() const = 0;      ///< finds the entity again through HandleToObject
+    virtual std::u16string Layer() const = 0;
+    virtual std::shared_ptr<AcadEntity> Copy() = 0;  ///< a new equal entity with its own handle
+    virtual void Update() = 0;                       ///< redraws the entity
+    virtual void Delete() = 0;                       ///< erases it; later calls on it throw
+
+    // The entity as a text; throws HostError when it is none.
+    virtual std::shared_ptr<AcadText> AsText() = 0;
+};
+
+class AcadText : public AcadEntity {
+public:
+    virtual std::u16string TextString() const = 0;
+    virtual void SetTextString(const std::u16string& text) = 0;
+    virtual int32_t Alignment() const = 0;  ///< 0 = left, 1..14 as the host numbers them
+    virtual void SetAlignment(int32_t alignment) = 0;
+    virtual Point3 InsertionPoint() const = 0;  ///< places a text of alignment 0
+    virtual void SetInsertionPoint(const Point3& point) = 0;
+    virtual Point3 TextAlignmentPoint() const = 0;  ///< places a text of any other alignment
+    virtual void SetTextAlignmentPoint(const Point3& point) = 0;
+};
+
+class AcadSelectionSet {
+public:
+    virtual ~AcadSelectionSet() = default;
+
+    virtual std::u16string Name() const = 0;
+    virtual int32_t Count() const = 0;
+    virtual std::shared_ptr<AcadEntity> Item(int32_t index) const = 0;
+    virtual void Clear() = 0;   ///< empties the set
+    virtual void Delete() = 0;  ///< removes the set from the document
+    // Lets the user pick entities that pass the filter (group codes and values)
+    // and adds them; throws when the pick is cancelled.
+    virtual void SelectOnScreen(const std::vector<int16_t>& filterCodes,
+                                const std::vector<std::u16string>& filterValues) = 0;
+};
+
+class AcadSelectionSets {
+public:
+    virtual ~AcadSelectionSets() = default;
+
+    virtual int32_t Count() const = 0;
+    virtual std::shared_ptr<AcadSelectionSet> Item(int32_t index) const = 0;
+    virtual std::shared_ptr<AcadSelectionSet> Add(const std::u16string& name) = 0;
+};
+
+class AcadDocument {
+public:
+    virtual ~AcadDocument() = default;
+
+    virtual std::shared_ptr<AcadSelectionSets> SelectionSets() = 0;
+    // The entity of `handle`; throws when it is erased or unknown.
+    virtual std::shared_ptr<AcadEntity> HandleToObject(const std::u16string& handle) = 0;
+    virtual void Regen(int32_t which) = 0;  ///< 0: the active viewport
+};
+
+enum WindowStates : int32_t { acNormal = 1, acMin = 2, acMax = 3 };
+
+class AcadApplication {
+public:
+    virtual ~AcadApplication() = default;
+
+    virtual std::shared_ptr<AcadDocument> ActiveDocument() = 0;
+    virtual int32_t WindowState() const = 0;
+    virtual void SetWindowState(int32_t state) = 0;
+    virtual WindowId HWND() const = 0;
+};
+
+// Finds the running host application.
+class HostConnector {
+public:
+    virtual ~HostConnector() = default;
+
+    virtual bool IsHostRunning() = 0;
+    virtual std::shared_ptr<AcadApplication> Connect() = 0;  ///< throws when none runs
+};
+
+// Window services of the platform that the host commands need.
+class PlatformWindows {
+public:
+    virtual ~PlatformWindows() = default;
+
+    // Makes the window the foreground window and raises it to the top.
+    virtual void ForceForeground(WindowId window) = 0;
+    // Waits, keeping the caller's window alive (after restoring a minimised host).
+    virtual void Wait(int32_t milliseconds) = 0;
+};
+
+// The selection set named "ssTemp": the first of that name, cleared, or a new one.
+std::shared_ptr<AcadSelectionSet> GetTempSelectionSet(AcadDocument& document);
+
+}  // namespace host
