@@ -34,7 +34,7 @@ void LineEditor::programEdit(Edit&& edit)
     doc->setUndoRedoEnabled(false);
     edit();
     doc->setUndoRedoEnabled(true);
-    doc->clearUndoRedoStacks();
+    discardUndo();
 }
 
 int32_t LineEditor::lineCount() const
@@ -131,6 +131,11 @@ void LineEditor::replaceSelection(const QString& text)
         cursor.insertText(normalizedBreaks(text));
         setTextCursor(cursor);
     });
+}
+
+void LineEditor::discardUndo()
+{
+    document()->clearUndoRedoStacks();
 }
 
 int32_t LineEditor::selStart() const

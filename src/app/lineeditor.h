@@ -30,6 +30,8 @@ public:
     void insertLine(int32_t index, const QString& text);
     void appendLines(const QStringList& lines);
     void replaceSelection(const QString& text);
+    // Empties the editor's own undo after a batch of program edits.
+    void discardUndo();
 
     // Selection by character position; a line break counts one character.
     int32_t selStart() const;
