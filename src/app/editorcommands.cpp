@@ -113,17 +113,32 @@ void TPelkoMainForm::BatchRun(RunLines which, const LineTransform& transform)
         break;
     }
     case RunLines::InPlace: {
+        // Lines are stored in batches, before events run (so that the window shows
+        // and edits the current text) and at the end: one edit per batch, not per line.
+        int32_t batchFirst = 0;
+        QStringList batch;
+        bool batchChanged = false;
+        auto store = [&](int32_t next) {
+            if (batchChanged)
+                Memo1->replaceLines(batchFirst, batch);
+            batchFirst = next;
+            batch.clear();
+            batchChanged = false;
+        };
         const int32_t count = Memo1->lineCount();
         Memo1->beginUpdate();
         for (int32_t i = 0; i < count && i < Memo1->lineCount(); ++i) {
             QString line = Memo1->line(i);
             const QString before = line;
             const bool processed = transform(line);
-            if (line != before)
-                Memo1->setLine(i, line);
+            batchChanged = batchChanged || line != before;
+            batch.append(line);
+            if (processed && MessagePump::instance().due())
+                store(i + 1);
             if (!goOn(processed))
                 break;
         }
+        store(0);
         Memo1->discardUndo();
         Memo1->endUpdate();
         break;
