@@ -156,25 +156,16 @@ void ToHalfWidth(QString& text)
     const WidthTables& t = Tables();
     const char16_t* const src = QStringView(text).utf16();
 
-    // Most text does not grow; room is added only when a voiced kana splits.
-    QString result(n, Qt::Uninitialized);
-    char16_t* out = Units(result);
+    // A voiced kana splits in two, so the result has room for twice the text.
+    QString result(2 * n, Qt::Uninitialized);
+    char16_t* const out = Units(result);
     qsizetype w = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = src[i];
-        const unsigned index = unsigned(c - kKatakanaFirst);
-        const char16_t mark = index < kKatakanaCount ? t.splitMark[index] : 0;
-        if (mark == 0) {
-            out[w++] = t.half[c];
-            continue;
-        }
-        const qsizetype needed = w + 2 + (n - i - 1);
-        if (needed > result.size()) {
-            result.resize(std::max(needed, result.size() + result.size() / 2));
-            out = Units(result);
-        }
         out[w++] = t.half[c];
-        out[w++] = mark;
+        const unsigned index = unsigned(c - kKatakanaFirst);
+        if (index < kKatakanaCount && t.splitMark[index])
+            out[w++] = t.splitMark[index];
     }
     result.truncate(w);
     text = std::move(result);
