@@ -3,7 +3,6 @@
 #include <QChar>
 #include <QStringView>
 
-#include <algorithm>
 #include <array>
 #include <memory>
 

@@ -4,11 +4,12 @@
 
 #include <QString>
 
-// Half-width forms become full width: ASCII, the space (to U+3000), half-width
-// katakana and punctuation, hangul, and the yen, cent, pound, not, macron,
-// broken bar and won signs. A half-width kana followed by a sound mark becomes
-// the single voiced or semi-voiced kana; a lone half-width sound mark becomes
-// the spacing mark U+309B / U+309C.
+// Half-width forms become full width: ASCII but the reverse solidus (the yen
+// sign of Japanese text), the space (to U+3000), half-width katakana and
+// punctuation, hangul, and the cent, pound, not, macron, broken bar, yen and
+// won signs. A katakana followed by a half-width or spacing sound mark becomes
+// the single voiced or semi-voiced kana where one exists; any other half-width
+// sound mark becomes the spacing mark U+309B / U+309C.
 void ToFullWidth(QString& text);
 
 // The reverse of ToFullWidth. A voiced or semi-voiced kana becomes its
