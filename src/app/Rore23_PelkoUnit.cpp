@@ -2,6 +2,7 @@
 
 #include "app/fonts.h"
 #include "app/messageservice.h"
+#include "app/platformwindows.h"
 #include "app/windowsettings.h"
 #include "texts/PelkoUnit.h"
 
@@ -139,7 +140,9 @@ void TPelkoMainForm::buildControls()
     connect(Timer1, &QTimer::timeout, this, &TPelkoMainForm::Timer1Timer);
     Timer1->start();
 
+    connect(SpeedButton1, &QToolButton::clicked, this, &TPelkoMainForm::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TPelkoMainForm::SpeedButton2Click);
+    connect(SpeedButton6, &QToolButton::clicked, this, &TPelkoMainForm::SpeedButton6Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TPelkoMainForm::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TPelkoMainForm::SpeedButton4Click);
     connect(SpeedButton5, &QToolButton::clicked, this, &TPelkoMainForm::SpeedButton5Click);
@@ -264,8 +267,7 @@ bool TPelkoMainForm::Memo1KeyPress(QKeyEvent* event)
     if (!enter || !(event->modifiers() & Qt::ControlModifier))
         return false;
     SpeedButton2Click();
-    raise();
-    activateWindow();
+    BringToFront();
     return true;  // swallowed: the editor inserts no line break
 }
 
@@ -329,7 +331,8 @@ void TPelkoMainForm::SyncGutter()
     }
 }
 
-void TPelkoMainForm::SpeedButton2Click()
+void TPelkoMainForm::BringToFront()
 {
-    // Writing back needs a drawing host; none is attached to this window.
+    if (platformWindows)
+        platformWindows->ForceForeground(QtPlatformWindows::idOf(this));
 }

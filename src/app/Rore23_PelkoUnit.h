@@ -16,6 +16,11 @@
 #include <cstdint>
 #include <functional>
 
+namespace host {
+class HostConnector;
+class PlatformWindows;
+}  // namespace host
+
 // Which lines a run over lines works on.
 enum class RunLines {
     WorkingCopy,  ///< a copy of all lines, written back into the editor in one step
@@ -116,8 +121,15 @@ public:
     // The data lines of the editor: up to and including the last line that is not blank.
     int32_t LastDataLineCount() const;
 
-    // Write back, bound to Ctrl+Enter; the host commands replace it.
+    // Host commands (src/host/): fetch, write back (also Ctrl+Enter) and align.
+    host::HostConnector* hostConnector = nullptr;      ///< the host they drive; none: no host runs
+    host::PlatformWindows* platformWindows = nullptr;  ///< foreground window and waits
+    bool textListBusy = false;  ///< an update or align run owns textList; the host commands do nothing
+    void SpeedButton1Click();
     void SpeedButton2Click();
+    void SpeedButton6Click();
+    // Brings the main window to the front through the platform.
+    void BringToFront();
 
     // Keeps the gutter as long as the editor and scrolled with it.
     void SyncGutter();

@@ -1,6 +1,7 @@
 // Program entry: one copy only, the main window, the event loop.
 #include "app/Rore23_PelkoUnit.h"
 #include "app/fonts.h"
+#include "app/platformwindows.h"
 #include "app/singlecopy.h"
 #include "app/windowsettings.h"
 #include "texts/PelkoUnit.h"
@@ -18,7 +19,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Pelko"));
     InstallFontSubstitutes();
 
+    QtPlatformWindows platformWindows;
     TPelkoMainForm mainForm(IniPathForExecutable(QApplication::applicationFilePath()));
+    mainForm.platformWindows = &platformWindows;  // the drawing host's connector is not attached yet
     mainForm.show();
     const int status = app.exec();
     textList.clear();
