@@ -135,4 +135,6 @@ private:
     void buildPopupMenu();
 
     QString iniPath_;
+    // Set while a run keeps editor lines back: stores them before events run.
+    std::function<void()> beforeEvents_;
 };
