@@ -191,6 +191,13 @@ void TPelkoMainForm::buildPopupMenu()
     connect(N10, &QAction::triggered, this, &TPelkoMainForm::N10Click);
     connect(N11, &QAction::triggered, this, &TPelkoMainForm::N11Click);
     connect(N12, &QAction::triggered, this, &TPelkoMainForm::N12Click);
+    connect(N1, &QAction::triggered, this, &TPelkoMainForm::N1Click);
+    connect(N2, &QAction::triggered, this, &TPelkoMainForm::N2Click);
+    connect(N4, &QAction::triggered, this, &TPelkoMainForm::N4Click);
+    connect(N5, &QAction::triggered, this, &TPelkoMainForm::N5Click);
+    connect(N28, &QAction::triggered, this, &TPelkoMainForm::N28Click);
+    for (QAction* item : N21->actions())
+        connect(item, &QAction::triggered, this, [this, item] { N23Click(item); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TPelkoMainForm::PopupMenu1Popup);
 
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -113,6 +113,15 @@ public:
     // `lines` with events processed after each; write back; run flag down.
     void BatchRun(RunLines lines, const LineTransform& transform);
 
+    // Width conversion: all lines, the selection, the parentheses, and the ten
+    // category conversions of the submenu (told apart by the clicked item).
+    void N1Click();
+    void N2Click();
+    void N4Click();
+    void N5Click();
+    void N28Click();
+    void N23Click(QAction* sender);
+
     // The data lines of the editor: up to and including the last line that is not blank.
     int32_t LastDataLineCount() const;
 
