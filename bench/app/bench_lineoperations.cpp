@@ -45,22 +45,25 @@ int main(int argc, char* argv[])
         timer.start();
         operation();
         QApplication::processEvents();  // the repaint that follows belongs to the operation
-        std::printf("%-28s %8.3f s\n", name, timer.nsecsElapsed() / 1e9);
+        std::printf("%8.3f s  %s\n", timer.nsecsElapsed() / 1e9, name);
         std::fflush(stdout);
     };
 
-    const LineTransform upper = [](QString& line) {
-        line = line.toUpper();
-        return true;
-    };
-    measure("run, working copy", [&] { form.BatchRun(RunLines::WorkingCopy, upper); });
-    measure("run, in place", [&] { form.BatchRun(RunLines::InPlace, upper); });
-    measure("run, selection (all)", [&] {
+    measure("すべて全角に", [&] { form.N1Click(); });
+    measure("すべて半角に", [&] { form.N4Click(); });
+    measure("選択範囲を全角に (all)", [&] {
         form.SpeedButton3Click();
-        form.BatchRun(RunLines::Selection, upper);
+        form.N2Click();
     });
-    measure("undo of a run", [&] {
-        form.BatchRun(RunLines::WorkingCopy, upper);
+    measure("選択範囲を半角に (all)", [&] {
+        form.SpeedButton3Click();
+        form.N5Click();
+    });
+    measure("すべての半角 ( ) を全角に", [&] { form.N28Click(); });
+    for (QAction* item : form.N21->actions())
+        measure(qPrintable(item->text()), [&] { form.N23Click(item); });
+    measure("Undo of a run", [&] {
+        form.N1Click();
         form.SpeedButton4Click();
     });
     return 0;
