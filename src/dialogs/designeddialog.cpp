@@ -1,0 +1,31 @@
+#include "designeddialog.h"
+
+#include "formcontrols.h"
+
+#include <QKeyEvent>
+
+DesignedDialog::DesignedDialog(QWidget* parent, const QString& caption, QSize clientSize, bool toolWindow)
+    : QDialog(parent, (toolWindow ? Qt::Tool : Qt::Dialog) | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setWindowTitle(caption);
+    setFixedSize(clientSize);
+    setFont(TahomaFont(12));
+}
+
+void DesignedDialog::setVisible(bool visible)
+{
+    if (visible && !isVisible() && parentWidget()) {
+        const QRect owner = parentWidget()->window()->frameGeometry();
+        move(owner.center() - rect().center());
+    }
+    QDialog::setVisible(visible);
+}
+
+void DesignedDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
