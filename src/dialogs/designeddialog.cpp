@@ -15,8 +15,9 @@ DesignedDialog::DesignedDialog(QWidget* parent, const QString& caption, QSize cl
 void DesignedDialog::setVisible(bool visible)
 {
     if (visible && !isVisible() && parentWidget()) {
-        const QRect owner = parentWidget()->window()->frameGeometry();
-        move(owner.center() - rect().center());
+        // move() places the frame; the frame's margins are known once it has been shown.
+        const QPoint margin = geometry().topLeft() - frameGeometry().topLeft();
+        move(parentWidget()->window()->frameGeometry().center() - rect().center() - margin);
     }
     QDialog::setVisible(visible);
 }
