@@ -92,17 +92,15 @@ void TPelkoRenbanForm::Edit1Change()
 void TPelkoRenbanForm::Button1Click(QObject* sender)
 {
     const bool insert = sender == Button3;
-    int32_t position = editor_->lineOfPosition(editor_->selStart());
+    const int32_t position = editor_->lineOfPosition(editor_->selStart());
     undoMark_();
     ReportErrors([&] {
         const QStringList lines = NumberedLines(fields());
         editor_->beginUpdate();
-        if (insert) {
-            for (const QString& line : lines)
-                editor_->insertLine(position++, line);
-        } else {
+        if (!insert)
             editor_->appendLines(lines);
-        }
+        else if (!lines.isEmpty())  // the block in one edit, in order before the caret's line
+            editor_->insertLine(position, lines.join(u'\n'));
         editor_->endUpdate();
         accept();
     });

@@ -1,6 +1,7 @@
 #include "updown.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -37,6 +38,7 @@ UpDown::UpDown(QLineEdit* associate, int minimum, int maximum, int position, QWi
     connect(down_, &QToolButton::clicked, this, [this] { setPosition(position_ - 1); });
     connect(up_, &QToolButton::clicked, this, [this] { setPosition(position_ + 1); });
     connect(associate_, &QLineEdit::textChanged, this, &UpDown::associateChanged);
+    associate_->installEventFilter(this);
     setPosition(position);
 }
 
@@ -49,6 +51,18 @@ void UpDown::setPosition(int position)
 {
     position_ = std::clamp(position, minimum_, maximum_);
     associate_->setText(QString::number(position_));
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == associate_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            setPosition(position_ + (key == Qt::Key_Up ? 1 : -1));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void UpDown::associateChanged(const QString& text)

@@ -211,6 +211,14 @@ void TestPelkoKasanUnit::arrowsStepWithinTheRange()
     form_->Edit2->setText(QStringLiteral("1"));
     down->click();
     QCOMPARE(form_->UpDown1->position(), 1);
+
+    // The Up and Down keys in the edit step it too.
+    QTest::keyClick(form_->Edit2, Qt::Key_Up);
+    QTest::keyClick(form_->Edit2, Qt::Key_Up);
+    QCOMPARE(form_->UpDown1->position(), 3);
+    QCOMPARE(form_->Edit2->text(), QStringLiteral("3"));
+    QTest::keyClick(form_->Edit2, Qt::Key_Down);
+    QCOMPARE(form_->UpDown1->position(), 2);
 }
 
 void TestPelkoKasanUnit::amountText_data()
