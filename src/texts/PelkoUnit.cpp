@@ -37,13 +37,20 @@ void SortTexts(int32_t mode, QList<Pelko>& list)
     }
 }
 
+QStringView TrimControls(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 bool IsBlankLine(QStringView line)
 {
-    for (QChar c : line) {
-        if (c.unicode() > 0x20)
-            return false;
-    }
-    return true;
+    return TrimControls(line).isEmpty();
 }
 
 int32_t LastDataLineCount(int32_t count, const std::function<QString(int32_t)>& lineAt)
