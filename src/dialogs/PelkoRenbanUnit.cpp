@@ -2,6 +2,7 @@
 
 #include "app/lineeditor.h"
 #include "app/messageservice.h"
+#include "app/fonts.h"
 #include "formcontrols.h"
 
 #include <QLabel>

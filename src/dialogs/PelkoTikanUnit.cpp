@@ -1,5 +1,6 @@
 #include "PelkoTikanUnit.h"
 
+#include "app/fonts.h"
 #include "formcontrols.h"
 
 #include <QCheckBox>

@@ -6,14 +6,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-QFont TahomaFont(int pixelSize, bool bold)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top)
 {
     auto* label = new QLabel(caption, parent);

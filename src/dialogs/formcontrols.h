@@ -1,6 +1,6 @@
 #pragma once
 // Controls placed the way the dialogs are designed: absolute places and sizes,
-// Tahoma fonts by pixel height, push buttons that Enter does not press.
+// push buttons that Enter does not press, the radix toggle buttons.
 
 #include "radixtext.h"
 
@@ -17,8 +17,6 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QWidget;
-
-QFont TahomaFont(int pixelSize, bool bold = false);
 
 // A label that sizes itself to its caption, at (left, top).
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top);

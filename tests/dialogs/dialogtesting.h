@@ -1,26 +1,12 @@
 #pragma once
-// Helpers for the dialog tests: the texts a message service was asked to show,
-// the order in which Tab visits a dialog's controls, and a control's caption.
-
-#include "app/messageservice.h"
+// Helpers for the dialog tests: the order in which Tab visits a dialog's controls,
+// and a control's caption.
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
-
-class RecordingMessages : public MessageService {
-public:
-    RecordingMessages() { MessageService::setCurrent(this); }
-    ~RecordingMessages() override { MessageService::setCurrent(nullptr); }
-
-    void ShowMessage(const QString& text) override { messages.append(text); }
-    void ShowError(const QString& text) override { errors.append(text); }
-
-    QStringList messages;
-    QStringList errors;
-};
 
 // Object names of the controls that Tab can reach, in the order it reaches them.
 inline QStringList TabOrder(QWidget* window)

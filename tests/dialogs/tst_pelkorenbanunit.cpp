@@ -1,6 +1,7 @@
 #include "dialogs/PelkoRenbanUnit.h"
 
 #include "app/lineeditor.h"
+#include "common/recordingmessages.h"
 #include "dialogtesting.h"
 
 #include <QLabel>
