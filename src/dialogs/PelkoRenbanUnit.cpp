@@ -1,8 +1,8 @@
 #include "PelkoRenbanUnit.h"
 
+#include "app/fonts.h"
 #include "app/lineeditor.h"
 #include "app/messageservice.h"
-#include "app/fonts.h"
 #include "formcontrols.h"
 
 #include <QLabel>

@@ -1,7 +1,6 @@
 #include "designeddialog.h"
 
 #include "app/fonts.h"
-#include "formcontrols.h"
 
 #include <QKeyEvent>
 
