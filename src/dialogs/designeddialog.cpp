@@ -24,6 +24,7 @@ void DesignedDialog::setVisible(bool visible)
 
 void DesignedDialog::keyPressEvent(QKeyEvent* event)
 {
+    // No button is the cancel button, so Esc is not a way out.
     if (event->key() == Qt::Key_Escape) {
         event->ignore();
         return;
