@@ -1,0 +1,45 @@
+#include "numbersplit.h"
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Control characters and the space only; QString::trimmed would also take U+3000.
+QStringView trimmedOfControls(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] <= u' ')
+        ++begin;
+    while (end > begin && text[end - 1] <= u' ')
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+}  // namespace
+
+NumberSplit SplitNumber(QStringView line, bool fromEnd)
+{
+    const QStringView text = trimmedOfControls(line);
+    const qsizetype n = text.size();
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    if (fromEnd) {
+        end = n;
+        while (end > 0 && !isDigit(text[end - 1]))
+            --end;
+        begin = end;
+        while (begin > 0 && isDigit(text[begin - 1]))
+            --begin;
+    } else {
+        while (begin < n && !isDigit(text[begin]))
+            ++begin;
+        end = begin;
+        while (end < n && isDigit(text[end]))
+            ++end;
+    }
+    return {text.first(begin).toString(), text.sliced(begin, end - begin).toString(), text.sliced(end).toString()};
+}
