@@ -16,6 +16,10 @@
 #include <cstdint>
 #include <functional>
 
+class TPelkoKasanForm;
+class TPelkoRenbanForm;
+class TPelkoTikanForm;
+
 // Which lines a run over lines works on.
 enum class RunLines {
     WorkingCopy,  ///< a copy of all lines, written back into the editor in one step
@@ -121,6 +125,18 @@ public:
     void N5Click();
     void N28Click();
     void N23Click(QAction* sender);
+
+    // Find and replace, number addition and numbering, each through its dialog.
+    void N7Click();
+    void N8Click();
+    void N14Click();
+    void N15Click();
+    void N17Click();
+
+    // The dialogs, made once after the window and kept hidden until their commands show them.
+    TPelkoTikanForm* PelkoTikanForm;
+    TPelkoKasanForm* PelkoKasanForm;
+    TPelkoRenbanForm* PelkoRenbanForm;
 
     // The data lines of the editor: up to and including the last line that is not blank.
     int32_t LastDataLineCount() const;

@@ -1,5 +1,7 @@
 #include "numbersplit.h"
 
+#include "texts/PelkoUnit.h"
+
 namespace {
 
 bool isDigit(QChar c)
@@ -7,23 +9,11 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// Control characters and the space only; QString::trimmed would also take U+3000.
-QStringView trimmedOfControls(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] <= u' ')
-        ++begin;
-    while (end > begin && text[end - 1] <= u' ')
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
 }  // namespace
 
 NumberSplit SplitNumber(QStringView line, bool fromEnd)
 {
-    const QStringView text = trimmedOfControls(line);
+    const QStringView text = TrimControls(line);
     const qsizetype n = text.size();
     qsizetype begin = 0;
     qsizetype end = 0;
