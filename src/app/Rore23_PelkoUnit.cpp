@@ -4,6 +4,9 @@
 #include "app/messageservice.h"
 #include "app/platformwindows.h"
 #include "app/windowsettings.h"
+#include "dialogs/PelkoKasanUnit.h"
+#include "dialogs/PelkoRenbanUnit.h"
+#include "dialogs/PelkoTikanUnit.h"
 #include "texts/PelkoUnit.h"
 
 #include <QCloseEvent>
@@ -77,6 +80,9 @@ TPelkoMainForm::TPelkoMainForm(const QString& iniPath, QWidget* parent)
     buildControls();
     buildPopupMenu();
     FormCreate();
+    PelkoTikanForm = new TPelkoTikanForm(this);
+    PelkoKasanForm = new TPelkoKasanForm(this);
+    PelkoRenbanForm = new TPelkoRenbanForm(this, Memo1, [this] { UndoMark(true); });
 }
 
 TPelkoMainForm::~TPelkoMainForm() = default;
@@ -194,6 +200,18 @@ void TPelkoMainForm::buildPopupMenu()
     connect(N10, &QAction::triggered, this, &TPelkoMainForm::N10Click);
     connect(N11, &QAction::triggered, this, &TPelkoMainForm::N11Click);
     connect(N12, &QAction::triggered, this, &TPelkoMainForm::N12Click);
+    connect(N1, &QAction::triggered, this, &TPelkoMainForm::N1Click);
+    connect(N2, &QAction::triggered, this, &TPelkoMainForm::N2Click);
+    connect(N4, &QAction::triggered, this, &TPelkoMainForm::N4Click);
+    connect(N5, &QAction::triggered, this, &TPelkoMainForm::N5Click);
+    connect(N28, &QAction::triggered, this, &TPelkoMainForm::N28Click);
+    connect(N7, &QAction::triggered, this, &TPelkoMainForm::N7Click);
+    connect(N8, &QAction::triggered, this, &TPelkoMainForm::N8Click);
+    connect(N14, &QAction::triggered, this, &TPelkoMainForm::N14Click);
+    connect(N15, &QAction::triggered, this, &TPelkoMainForm::N15Click);
+    connect(N17, &QAction::triggered, this, &TPelkoMainForm::N17Click);
+    for (QAction* item : N21->actions())
+        connect(item, &QAction::triggered, this, [this, item] { N23Click(item); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TPelkoMainForm::PopupMenu1Popup);
 
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -16,6 +16,10 @@
 #include <cstdint>
 #include <functional>
 
+class TPelkoKasanForm;
+class TPelkoRenbanForm;
+class TPelkoTikanForm;
+
 namespace host {
 class HostConnector;
 class PlatformWindows;
@@ -118,6 +122,27 @@ public:
     // `lines` with events processed after each; write back; run flag down.
     void BatchRun(RunLines lines, const LineTransform& transform);
 
+    // Width conversion: all lines, the selection, the parentheses, and the ten
+    // category conversions of the submenu (told apart by the clicked item).
+    void N1Click();
+    void N2Click();
+    void N4Click();
+    void N5Click();
+    void N28Click();
+    void N23Click(QAction* sender);
+
+    // Find and replace, number addition and numbering, each through its dialog.
+    void N7Click();
+    void N8Click();
+    void N14Click();
+    void N15Click();
+    void N17Click();
+
+    // The dialogs, made once after the window and kept hidden until their commands show them.
+    TPelkoTikanForm* PelkoTikanForm;
+    TPelkoKasanForm* PelkoKasanForm;
+    TPelkoRenbanForm* PelkoRenbanForm;
+
     // The data lines of the editor: up to and including the last line that is not blank.
     int32_t LastDataLineCount() const;
 
@@ -147,4 +172,6 @@ private:
     void buildPopupMenu();
 
     QString iniPath_;
+    // Set while a run keeps editor lines back: stores them before events run.
+    std::function<void()> beforeEvents_;
 };

@@ -4,6 +4,8 @@
 #include "app/messagepump.h"
 #include "texts/selectionlines.h"
 
+#include <utility>
+
 void TPelkoMainForm::UndoMark(bool take)
 {
     if (take) {
@@ -83,7 +85,12 @@ void TPelkoMainForm::EndRun()
 
 void TPelkoMainForm::ProcessMessages()
 {
-    MessagePump::instance().pump();
+    MessagePump& pump = MessagePump::instance();
+    if (!pump.due())
+        return;
+    if (beforeEvents_)
+        beforeEvents_();
+    pump.pumpNow();
 }
 
 void TPelkoMainForm::BatchRun(RunLines which, const LineTransform& transform)
@@ -113,18 +120,20 @@ void TPelkoMainForm::BatchRun(RunLines which, const LineTransform& transform)
         break;
     }
     case RunLines::InPlace: {
-        // Lines are stored in batches, before events run (so that the window shows
-        // and edits the current text) and at the end: one edit per batch, not per line.
+        // Lines are stored in batches, just before events run (so that the window
+        // shows and edits the current text) and at the end: one edit per batch.
         int32_t batchFirst = 0;
         QStringList batch;
         bool batchChanged = false;
-        auto store = [&](int32_t next) {
+        const auto store = [&] {
             if (batchChanged)
                 Memo1->replaceLines(batchFirst, batch);
-            batchFirst = next;
+            batchFirst += int32_t(batch.size());
             batch.clear();
             batchChanged = false;
         };
+        // A run started from the events of this one keeps its own store.
+        std::function<void()> outerStore = std::exchange(beforeEvents_, store);
         const int32_t count = Memo1->lineCount();
         Memo1->beginUpdate();
         for (int32_t i = 0; i < count && i < Memo1->lineCount(); ++i) {
@@ -133,12 +142,11 @@ void TPelkoMainForm::BatchRun(RunLines which, const LineTransform& transform)
             const bool processed = transform(line);
             batchChanged = batchChanged || line != before;
             batch.append(line);
-            if (processed && MessagePump::instance().due())
-                store(i + 1);
             if (!goOn(processed))
                 break;
         }
-        store(0);
+        store();
+        beforeEvents_ = std::move(outerStore);
         Memo1->discardUndo();
         Memo1->endUpdate();
         break;

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void runStoppedAfterFourthLine_data();
     void runStoppedAfterFourthLine();
     void passedOverLinesAreNotPumped();
+    void runStartedInsideARunStopsIt();
     void selectionRun_data();
     void selectionRun();
     void ctrlEnterInsertsNoBreak();
@@ -296,6 +297,24 @@ void TestMainForm::passedOverLinesAreNotPumped()
         return index++ == 2;
     });
     QCOMPARE(form->Memo1->lines(), QStringList({"A", "B", "C", "d"}));
+}
+
+void TestMainForm::runStartedInsideARunStopsIt()
+{
+    form->Memo1->setLines(numbered(0, 5));
+    int index = 0;
+    form->BatchRun(RunLines::InPlace, [&](QString& line) {
+        line += u'!';
+        if (index++ == 2) {
+            QMetaObject::invokeMethod(form.get(), [this] {
+                form->BatchRun(RunLines::InPlace, [](QString& inner) { inner += u'?'; return true; });
+            }, Qt::QueuedConnection);
+        }
+        return true;
+    });
+    // The inner run saw the lines done so far and its end stopped the outer run.
+    QCOMPARE(form->Memo1->lines(), QStringList({"0!?", "1!?", "2!?", "3?", "4?", "5?"}));
+    QVERIFY(!form->runFlag);
 }
 
 void TestMainForm::selectionRun_data()
