@@ -148,7 +148,7 @@ public:
 
     // Host commands (src/host/): fetch, write back (also Ctrl+Enter) and align.
     host::HostConnector* hostConnector = nullptr;      ///< the host they drive; none: no host runs
-    host::PlatformWindows* platformWindows = nullptr;  ///< foreground window and waits
+    host::PlatformWindows* platformWindows = nullptr;  ///< foreground window and waits; set with the connector
     bool textListBusy = false;  ///< an update or align run owns textList; the host commands do nothing
     void SpeedButton1Click();
     void SpeedButton2Click();

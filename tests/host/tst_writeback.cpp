@@ -46,7 +46,7 @@ private Q_SLOTS:
     void noTextLeftToCopy();
     void erasedTextEndsRun();
     void abortStopsRun();
-    void hostCommandsWaitForRun();
+    void hostCommandsIgnoredDuringRun();
     void ctrlEnterWithEmptyList();
     void nothingToDo_data();
     void nothingToDo();
@@ -248,7 +248,7 @@ void TestWriteBack::abortStopsRun()
     verifyRunEnded();
 }
 
-void TestWriteBack::hostCommandsWaitForRun()
+void TestWriteBack::hostCommandsIgnoredDuringRun()
 {
     const auto h = f->fetchColumn(3);
     setLines({"X", "L1", "L2"});
