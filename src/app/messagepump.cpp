@@ -21,7 +21,12 @@ void MessagePump::pump()
 
 bool MessagePump::due() const
 {
-    return interval_.count() <= 0 || sinceLast_.elapsed() >= interval_.count();
+    if (interval_.count() <= 0)
+        return true;
+    // Runs ask after every line or table pair; the clock is read on every 8th question only.
+    if (++questions_ % 8 != 0)
+        return false;
+    return sinceLast_.elapsed() >= interval_.count();
 }
 
 void MessagePump::pumpNow()

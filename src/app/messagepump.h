@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 
 #include <chrono>
+#include <cstdint>
 
 class MessagePump {
 public:
@@ -27,4 +28,5 @@ private:
 
     std::chrono::milliseconds interval_{20};
     QElapsedTimer sinceLast_;
+    mutable uint32_t questions_ = 0;
 };
