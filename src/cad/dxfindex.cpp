@@ -1,0 +1,129 @@
+#include "dxfindex.h"
+
+namespace cad {
+
+namespace {
+
+Section sectionNamed(QByteArrayView name)
+{
+    if (name == "HEADER")
+        return Section::Header;
+    if (name == "CLASSES")
+        return Section::Classes;
+    if (name == "TABLES")
+        return Section::Tables;
+    if (name == "BLOCKS")
+        return Section::Blocks;
+    if (name == "ENTITIES")
+        return Section::Entities;
+    if (name == "OBJECTS")
+        return Section::Objects;
+    return Section::Other;
+}
+
+bool isFollower(QByteArrayView type, QByteArrayView main)
+{
+    if (type == "SEQEND")
+        return true;
+    return main == "POLYLINE" ? type == "VERTEX" : type == "ATTRIB";
+}
+
+}  // namespace
+
+void DxfIndex::record(RecordId id, QByteArrayView type)
+{
+    finishRecord();
+    records.resize(size_t(id) + 1);
+    current_ = id;
+    type_ = type.toByteArray();
+    sectionHead_ = type == "SECTION";
+    sectionNamed_ = false;
+    RecordInfo& info = records[size_t(id)];
+
+    if (type == "ENDSEC" || sectionHead_ || type == "EOF") {
+        section_ = Section::None;
+        block_ = -1;
+        followed_ = -1;
+        return;
+    }
+    info.section = section_;
+    if (section_ == Section::Blocks) {
+        if (type == "BLOCK" || type == "ENDBLK") {
+            block_ = type == "BLOCK" ? id : -1;
+            followed_ = -1;
+            return;
+        }
+        info.block = block_;
+    }
+    if (section_ != Section::Entities && !(section_ == Section::Blocks && info.block >= 0))
+        return;
+    if (followed_ >= 0 && isFollower(type, followedType_)) {
+        info.owner = followed_;
+        records[size_t(followed_)].hasFollowers = true;
+        if (type == "SEQEND")
+            followed_ = -1;
+        return;
+    }
+    info.entity = true;
+    followed_ = type == "POLYLINE" || type == "INSERT" ? id : -1;
+    followedType_ = type_;
+}
+
+void DxfIndex::tag(int code, QByteArrayView value)
+{
+    if (current_ < 0)
+        return;  // comments before the first record
+    if (sectionHead_) {
+        if (code == 2 && !sectionNamed_) {
+            section_ = sectionNamed(trimBlanks(value));
+            sectionNamed_ = true;
+            if (section_ == Section::Header)
+                header = current_;
+        } else if (section_ == Section::Header) {
+            if (code == 9) {
+                variable_ = trimBlanks(value).toByteArray();
+                return;
+            }
+            if (variable_ == "$ACADVER" && code == 1)
+                version = trimBlanks(value).toByteArray();
+            else if (variable_ == "$DWGCODEPAGE" && code == 3)
+                codePage = trimBlanks(value).toByteArray();
+            else if (variable_ == "$HANDSEED" && code == 5)
+                handSeed = parseHandle(value);
+            variable_.clear();
+        }
+        return;
+    }
+    // DIMSTYLE entries keep their handle in 105; their 5 names a block.
+    const int handleCode = type_ == "DIMSTYLE" ? 105 : 5;
+    RecordInfo& info = records[size_t(current_)];
+    if (code != handleCode || info.hasHandle)
+        return;
+    const QByteArrayView text = trimBlanks(value);
+    if (const std::optional<uint64_t> handle = parseHandle(text)) {
+        info.handle = *handle;
+        info.hasHandle = true;
+        anyHandle = true;
+        for (char c : text) {
+            if (!handleCaseKnown_ && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
+                lowerCaseHandles = c >= 'a';
+                handleCaseKnown_ = true;
+            }
+        }
+    }
+}
+
+void DxfIndex::finishRecord()
+{
+    if (current_ < 0)
+        return;
+    RecordInfo& info = records[size_t(current_)];
+    if (info.hasHandle) {
+        maxHandle = std::max(maxHandle, info.handle);
+        info.primary = !handles.contains(info.handle);
+        if (info.primary)
+            handles.insert(info.handle, current_);
+    }
+}
+
+}  // namespace cad

@@ -1,0 +1,55 @@
+#pragma once
+// What each record of a DXF file is, gathered while the file is read: its section, the
+// block that holds it, its handle, whether it is a graphical entity or belongs to one
+// (VERTEX, ATTRIB, SEQEND), and the header variables the document needs.
+
+#include "dxffile.h"
+
+#include <QHash>
+
+namespace cad {
+
+enum class Section : uint8_t { None, Header, Classes, Tables, Blocks, Entities, Objects, Other };
+
+struct RecordInfo {
+    uint64_t handle = 0;
+    RecordId block = -1;  ///< the BLOCK record of the block holding it
+    RecordId owner = -1;  ///< for a VERTEX, ATTRIB or SEQEND: the entity it belongs to
+    Section section = Section::None;
+    bool hasHandle = false;
+    bool primary = false;       ///< the first record of the file with its handle
+    bool entity = false;        ///< a graphical entity of its own
+    bool hasFollowers = false;  ///< has VERTEX/ATTRIB/SEQEND records after it
+};
+
+struct DxfIndex : DxfTagVisitor {
+    void record(RecordId id, QByteArrayView type) override;
+    void tag(int code, QByteArrayView value) override;
+
+    std::vector<RecordInfo> records;
+    QHash<uint64_t, RecordId> handles;  ///< handle -> its primary record
+    uint64_t maxHandle = 0;
+    bool anyHandle = false;
+    bool lowerCaseHandles = false;  ///< the first handle with letters has small ones
+
+    RecordId header = -1;  ///< the HEADER section record
+    QByteArray version;
+    QByteArray codePage;
+    std::optional<uint64_t> handSeed;
+
+private:
+    void finishRecord();
+
+    RecordId current_ = -1;
+    QByteArray type_;
+    Section section_ = Section::None;
+    RecordId block_ = -1;
+    RecordId followed_ = -1;  ///< a POLYLINE or INSERT that VERTEX/ATTRIB/SEQEND records may follow
+    QByteArray followedType_;
+    bool handleCaseKnown_ = false;
+    bool sectionHead_ = false;
+    bool sectionNamed_ = false;
+    QByteArray variable_;  ///< header variable whose value comes next
+};
+
+}  // namespace cad
