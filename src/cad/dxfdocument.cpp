@@ -308,18 +308,18 @@ void DxfDocument::eraseOwned(const DxfTags& tags, uint64_t owner)
     }
 }
 
-void DxfDocument::leaveGroups(const DxfTags& tags, uint64_t handle)
+void DxfDocument::leaveGroups(uint64_t handle)
 {
-    for (const QByteArray& reactor : appGroupValues(tags, kReactors, 330)) {
-        const RecordId group = recordOfHandle(reactor);
-        if (group < 0 || file_.type(group) != "GROUP")
+    // Members are found in the groups themselves: not every writer gives them reactors.
+    for (RecordId group : index_.groups) {
+        if (file_.isErased(group))
             continue;
-        DxfTags groupTags = file_.tags(group);
+        DxfTags tags = file_.tags(group);
         const auto member = [&](const DxfTag& tag) { return tag.code == 340 && parseHandle(tag.value()) == handle; };
-        const auto removed = std::remove_if(groupTags.begin() + 1, groupTags.end(), member);
-        if (removed != groupTags.end()) {
-            groupTags.erase(removed, groupTags.end());
-            file_.replace(group, std::move(groupTags));
+        const auto removed = std::remove_if(tags.begin() + 1, tags.end(), member);
+        if (removed != tags.end()) {
+            tags.erase(removed, tags.end());
+            file_.replace(group, std::move(tags));
         }
     }
 }
@@ -331,7 +331,7 @@ void DxfDocument::erase(EntityId id)
     const DxfTags tags = file_.tags(id);
     const RecordInfo& info = index_.records[size_t(id)];
     if (info.hasHandle) {
-        leaveGroups(tags, info.handle);
+        leaveGroups(info.handle);
         eraseOwned(tags, info.handle);
     }
     for (RecordId record = id;; record = file_.next(record)) {

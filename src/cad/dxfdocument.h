@@ -87,7 +87,7 @@ private:
     RecordId recordOfHandle(QByteArrayView handle) const;
     void eraseRecord(RecordId id);
     void eraseOwned(const DxfTags& tags, uint64_t owner);
-    void leaveGroups(const DxfTags& tags, uint64_t handle);
+    void leaveGroups(uint64_t handle);
     uint64_t takeHandle();
 
     DxfFile file_;

@@ -49,8 +49,8 @@ DxfTags DxfFile::tags(RecordId id) const
         const LineSpan valueLine = scanLine(bytes, codeLine.next);
         DxfTag tag;
         tag.code = *parseGroupCode(bytes.sliced(pos, codeLine.contentEnd - pos));
-        tag.codeLine = QByteArray::fromRawData(data + pos, codeLine.next - pos);
-        tag.valueLine = QByteArray::fromRawData(data + valueLine.begin, valueLine.next - valueLine.begin);
+        tag.codeLine = QByteArray(data + pos, codeLine.next - pos);
+        tag.valueLine = QByteArray(data + valueLine.begin, valueLine.next - valueLine.begin);
         tag.line = line + 1;
         tags.push_back(std::move(tag));
         pos = valueLine.next;

@@ -47,6 +47,8 @@ void DxfIndex::record(RecordId id, QByteArrayView type)
         return;
     }
     info.section = section_;
+    if (type == "GROUP")
+        groups.push_back(id);
     if (section_ == Section::Blocks) {
         if (type == "BLOCK" || type == "ENDBLK") {
             block_ = type == "BLOCK" ? id : -1;

@@ -32,6 +32,7 @@ struct DxfIndex : DxfTagVisitor {
     bool anyHandle = false;
     bool lowerCaseHandles = false;  ///< the first handle with letters has small ones
 
+    std::vector<RecordId> groups;  ///< GROUP objects, which list their member entities
     RecordId header = -1;  ///< the HEADER section record
     QByteArray version;
     QByteArray codePage;
