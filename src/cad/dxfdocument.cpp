@@ -41,11 +41,9 @@ DxfDocument DxfDocument::open(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw DxfError(path, 0, QStringLiteral("cannot be opened: %1").arg(file.errorString()));
-    // One allocation of the final size: reading in growing pieces would need twice the memory.
-    QByteArray bytes(file.size(), Qt::Uninitialized);
-    if (file.read(bytes.data(), bytes.size()) != bytes.size())
-        throw DxfError(path, 0, QStringLiteral("cannot be read: %1").arg(file.errorString()));
-    return fromBytes(std::move(bytes), path);
+    DxfIndex index;
+    DxfFile content = DxfFile::read(file, path, &index);
+    return DxfDocument(std::move(content), std::move(index));
 }
 
 DxfDocument DxfDocument::fromBytes(QByteArray bytes, const QString& name)
@@ -153,10 +151,10 @@ std::optional<EntityId> DxfDocument::find(QStringView key) const
     const std::optional<uint64_t> handle = parseHandle(key.toLatin1());
     if (!handle)
         return std::nullopt;
-    const auto found = index_.handles.constFind(*handle);
-    if (found == index_.handles.constEnd() || !contains(*found))
+    const RecordId found = index_.primaryOf(*handle);
+    if (!contains(found))
         return std::nullopt;
-    return *found;
+    return found;
 }
 
 TextFormat DxfDocument::textFormat() const
@@ -267,23 +265,15 @@ EntityId DxfDocument::copy(EntityId id)
     index_.records.resize(size_t(file_.size()));
     index_.records[size_t(added)] = info;
     if (info.primary)
-        index_.handles.insert(info.handle, added);
+        index_.addHandle(info.handle, added);
     return added;
 }
 
 RecordId DxfDocument::recordOfHandle(QByteArrayView handle) const
 {
     const std::optional<uint64_t> value = parseHandle(handle);
-    const auto found = value ? index_.handles.constFind(*value) : index_.handles.constEnd();
-    return found == index_.handles.constEnd() || file_.isErased(*found) ? -1 : *found;
-}
-
-void DxfDocument::eraseRecord(RecordId id)
-{
-    file_.erase(id);
-    const RecordInfo& info = index_.records[size_t(id)];
-    if (info.primary)
-        index_.handles.remove(info.handle);
+    const RecordId found = value ? index_.primaryOf(*value) : -1;
+    return found < 0 || file_.isErased(found) ? -1 : found;
 }
 
 void DxfDocument::eraseOwned(const DxfTags& tags, uint64_t owner)
@@ -303,7 +293,7 @@ void DxfDocument::eraseOwned(const DxfTags& tags, uint64_t owner)
         const int ownerTag = findDataTag(childTags, 330);
         if (ownerTag < 0 || parseHandle(childTags[size_t(ownerTag)].value()) != owner)
             continue;
-        eraseRecord(child);
+        file_.erase(child);
         eraseOwned(childTags, index_.records[size_t(child)].handle);
     }
 }
@@ -335,7 +325,7 @@ void DxfDocument::erase(EntityId id)
         eraseOwned(tags, info.handle);
     }
     for (RecordId record = id;; record = file_.next(record)) {
-        eraseRecord(record);
+        file_.erase(record);
         if (record == last)
             break;
     }

@@ -85,7 +85,6 @@ private:
     bool editText(EntityId id, Edit edit);
     RecordId lastOf(EntityId id) const;
     RecordId recordOfHandle(QByteArrayView handle) const;
-    void eraseRecord(RecordId id);
     void eraseOwned(const DxfTags& tags, uint64_t owner);
     void leaveGroups(uint64_t handle);
     uint64_t takeHandle();

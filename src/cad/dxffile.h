@@ -19,12 +19,18 @@ namespace cad {
 
 using RecordId = int32_t;  ///< stable for the life of the file; -1 = none
 
-// Sees every record and tag while a file is read, in file order.
+// Bytes of an average record, to size tables before a file is read.
+extern const qsizetype kTypicalRecordBytes;
+
+// Sees every record and tag while a file is read, in file order; `size` is the number of
+// bytes to be read. The views point into the file's bytes, which live as long as the file.
 class DxfTagVisitor {
 public:
     virtual ~DxfTagVisitor() = default;
+    virtual void start(qsizetype size) = 0;
     virtual void record(RecordId id, QByteArrayView type) = 0;  ///< at its 0 tag
     virtual void tag(int code, QByteArrayView value) = 0;       ///< every further tag
+    virtual void finish() = 0;                                  ///< after 0/EOF
 };
 
 class DxfFile {
@@ -32,6 +38,8 @@ public:
     // Reads `bytes` (the whole file); throws DxfError naming `name` and the line when
     // they are no ASCII DXF: binary DXF, DWG, a line that is no group code, no 0/EOF.
     static DxfFile parse(QByteArray bytes, const QString& name, DxfTagVisitor* visitor = nullptr);
+    // The same, reading the whole of `device` (a file of known size) as it goes.
+    static DxfFile read(QIODevice& device, const QString& name, DxfTagVisitor* visitor = nullptr);
 
     const QString& name() const { return name_; }
     const DxfStyle& style() const { return style_; }

@@ -1,5 +1,7 @@
 #include "dxfindex.h"
 
+#include <algorithm>
+
 namespace cad {
 
 namespace {
@@ -30,12 +32,18 @@ bool isFollower(QByteArrayView type, QByteArrayView main)
 
 }  // namespace
 
+void DxfIndex::start(qsizetype size)
+{
+    records.reserve(size_t(size / kTypicalRecordBytes));
+    handles_.reserve(size_t(size / kTypicalRecordBytes));
+}
+
 void DxfIndex::record(RecordId id, QByteArrayView type)
 {
     finishRecord();
     records.resize(size_t(id) + 1);
     current_ = id;
-    type_ = type.toByteArray();
+    type_ = type;
     sectionHead_ = type == "SECTION";
     sectionNamed_ = false;
     RecordInfo& info = records[size_t(id)];
@@ -122,10 +130,32 @@ void DxfIndex::finishRecord()
     RecordInfo& info = records[size_t(current_)];
     if (info.hasHandle) {
         maxHandle = std::max(maxHandle, info.handle);
-        info.primary = !handles.contains(info.handle);
-        if (info.primary)
-            handles.insert(info.handle, current_);
+        handles_.push_back({info.handle, current_});
     }
+}
+
+void DxfIndex::finish()
+{
+    finishRecord();
+    current_ = -1;
+    // Sorted once here rather than hashed record by record: it is the faster way for a
+    // whole file, and copies add handles beyond all others, which keeps the order.
+    std::stable_sort(handles_.begin(), handles_.end(), [](const HandleEntry& a, const HandleEntry& b) { return a.handle < b.handle; });
+    for (size_t i = 0; i < handles_.size(); ++i)
+        records[size_t(handles_[i].id)].primary = i == 0 || handles_[i - 1].handle != handles_[i].handle;
+}
+
+RecordId DxfIndex::primaryOf(uint64_t handle) const
+{
+    const auto found = std::lower_bound(handles_.begin(), handles_.end(), handle,
+                                        [](const HandleEntry& entry, uint64_t value) { return entry.handle < value; });
+    return found != handles_.end() && found->handle == handle ? found->id : -1;
+}
+
+void DxfIndex::addHandle(uint64_t handle, RecordId id)
+{
+    handles_.push_back({handle, id});
+    maxHandle = std::max(maxHandle, handle);
 }
 
 }  // namespace cad

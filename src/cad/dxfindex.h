@@ -5,8 +5,6 @@
 
 #include "dxffile.h"
 
-#include <QHash>
-
 namespace cad {
 
 enum class Section : uint8_t { None, Header, Classes, Tables, Blocks, Entities, Objects, Other };
@@ -23,11 +21,17 @@ struct RecordInfo {
 };
 
 struct DxfIndex : DxfTagVisitor {
+    void start(qsizetype size) override;
     void record(RecordId id, QByteArrayView type) override;
     void tag(int code, QByteArrayView value) override;
+    void finish() override;
+
+    // The record that has `handle` first in the file; -1 when none has it.
+    RecordId primaryOf(uint64_t handle) const;
+    // A record made since the file was read, with a handle beyond all others.
+    void addHandle(uint64_t handle, RecordId id);
 
     std::vector<RecordInfo> records;
-    QHash<uint64_t, RecordId> handles;  ///< handle -> its primary record
     uint64_t maxHandle = 0;
     bool anyHandle = false;
     bool lowerCaseHandles = false;  ///< the first handle with letters has small ones
@@ -42,11 +46,16 @@ private:
     void finishRecord();
 
     RecordId current_ = -1;
-    QByteArray type_;
+    QByteArrayView type_;
     Section section_ = Section::None;
     RecordId block_ = -1;
     RecordId followed_ = -1;  ///< a POLYLINE or INSERT that VERTEX/ATTRIB/SEQEND records may follow
-    QByteArray followedType_;
+    QByteArrayView followedType_;
+    struct HandleEntry {
+        uint64_t handle;
+        RecordId id;
+    };
+    std::vector<HandleEntry> handles_;  ///< by handle once the file is read; equal ones in file order
     bool handleCaseKnown_ = false;
     bool sectionHead_ = false;
     bool sectionNamed_ = false;

@@ -1,15 +1,21 @@
 // Reading an ASCII DXF file into records: one pass over the lines that checks every
-// group code, finds the record boundaries and the file's writing style.
+// group code, finds the record boundaries and the file's writing style. A file is read
+// in blocks and each block is split while it is still in the processor's cache.
 
 #include "dxferror.h"
 #include "dxffile.h"
 
+#include <QIODevice>
+
 namespace cad {
+
+const qsizetype kTypicalRecordBytes = 128;
 
 namespace {
 
 const QByteArrayView kBinarySentinel = "AutoCAD Binary DXF";
 const QByteArrayView kByteOrderMark = "\xEF\xBB\xBF";
+constexpr qsizetype kBlock = 256 * 1024;
 
 bool looksLikeDwg(QByteArrayView bytes)
 {
@@ -28,36 +34,49 @@ bool isIntegerCode(int code)
 
 class DxfLoader {
 public:
-    DxfLoader(DxfFile& file, DxfTagVisitor* visitor) : file_(file), visitor_(visitor) {}
+    // `device`: where the rest of the file's bytes come from; null when they are all there.
+    DxfLoader(DxfFile& file, DxfTagVisitor* visitor, QIODevice* device, qsizetype filled)
+        : file_(file), visitor_(visitor), device_(device), filled_(filled)
+    {
+    }
 
     void run()
     {
-        const QByteArrayView bytes = file_.bytes_;
         const QString& name = file_.name_;
-        if (bytes.startsWith(kBinarySentinel))
+        while (filled_ < kBlock && more()) {
+        }
+        const QByteArrayView start = QByteArrayView(file_.bytes_).first(filled_);
+        if (start.startsWith(kBinarySentinel))
             throw DxfError(name, 0, QStringLiteral("binary DXF is not supported; save the drawing as ASCII DXF"));
-        if (looksLikeDwg(bytes))
+        if (looksLikeDwg(start))
             throw DxfError(name, 0, QStringLiteral("this is a DWG drawing, not a DXF file"));
-        if (bytes.trimmed().isEmpty())
-            throw DxfError(name, 0, QStringLiteral("the file is empty"));
 
-        qsizetype pos = bytes.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
+        // Room for the records of a typical drawing up front: growing the table as it
+        // fills would copy it again and again.
+        file_.records_.reserve(size_t(file_.bytes_.size() / kTypicalRecordBytes));
+        if (visitor_)
+            visitor_->start(file_.bytes_.size());
+        qsizetype pos = start.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
         file_.headEnd_ = pos;
         int line = 1;
         qsizetype crlf = 0;
         qsizetype lf = 0;
         bool codeStyleKnown = false;
         bool integerStyleKnown = false;
-        while (pos < bytes.size()) {
-            const LineSpan codeLine = scanLine(bytes, pos);
+        while (pos < filled_ || more()) {
+            const LineSpan codeLine = lineAt(pos);
+            const QByteArrayView bytes = QByteArrayView(file_.bytes_).first(filled_);
             const std::optional<int> code = parseGroupCode(bytes.sliced(pos, codeLine.contentEnd - pos));
-            if (!code || *code > 1071)
+            if (!code || *code > 1071) {
+                if (file_.records_.empty() && isBlankToTheEnd())
+                    throw DxfError(name, 0, QStringLiteral("the file is empty"));
                 throw DxfError(name, line, QStringLiteral("\"%1\" is no group code; the file is not a DXF file or is damaged")
                                                .arg(QString::fromLatin1(bytes.sliced(pos, std::min<qsizetype>(codeLine.contentEnd - pos, 40)))));
-            if (codeLine.next >= bytes.size())
+            }
+            if (codeLine.next >= filled_ && !more())
                 throw DxfError(name, line, QStringLiteral("group code %1 has no value; the file is truncated").arg(*code));
-            const LineSpan valueLine = scanLine(bytes, codeLine.next);
-            const QByteArrayView value = bytes.sliced(valueLine.begin, valueLine.contentEnd - valueLine.begin);
+            const LineSpan valueLine = lineAt(codeLine.next);
+            const QByteArrayView value = QByteArrayView(file_.bytes_).sliced(valueLine.begin, valueLine.contentEnd - valueLine.begin);
             for (const LineSpan& span : {codeLine, valueLine}) {
                 if (span.next - span.contentEnd == 2)
                     ++crlf;
@@ -82,6 +101,8 @@ public:
                 if (visitor_)
                     visitor_->record(RecordId(file_.records_.size() - 1), type);
                 if (type == "EOF") {
+                    while (more()) {
+                    }
                     file_.records_.back().end = valueLine.next;
                     file_.tailBegin_ = valueLine.next;
                     finish(crlf, lf);
@@ -98,19 +119,54 @@ public:
             pos = valueLine.next;
             line += 2;
         }
+        if (file_.records_.empty())
+            throw DxfError(name, 0, QStringLiteral("the file is empty"));
         throw DxfError(name, line, QStringLiteral("the file ends without 0/EOF; it is truncated"));
     }
 
 private:
+    // Reads the next block; false at the end of the file.
+    bool more()
+    {
+        if (!device_ || filled_ == file_.bytes_.size())
+            return false;
+        const qint64 read = device_->read(file_.bytes_.data() + filled_, std::min(kBlock, file_.bytes_.size() - filled_));
+        if (read <= 0)
+            throw DxfError(file_.name_, 0, QStringLiteral("cannot be read: %1").arg(device_->errorString()));
+        filled_ += read;
+        return true;
+    }
+
+    // The line at `pos`, reading on until its end is there.
+    LineSpan lineAt(qsizetype pos)
+    {
+        for (;;) {
+            const LineSpan span = scanLine(QByteArrayView(file_.bytes_).first(filled_), pos);
+            if (span.next < filled_ || span.next > span.contentEnd || !more())
+                return span;
+        }
+    }
+
+    bool isBlankToTheEnd()
+    {
+        while (more()) {
+        }
+        return QByteArrayView(file_.bytes_).first(filled_).trimmed().isEmpty();
+    }
+
     void finish(qsizetype crlf, qsizetype lf)
     {
         file_.style_.lineEnding = crlf > lf ? "\r\n" : "\n";
         for (size_t i = 0; i + 1 < file_.records_.size(); ++i)
             file_.records_[i].next = RecordId(i + 1);
+        if (visitor_)
+            visitor_->finish();
     }
 
     DxfFile& file_;
     DxfTagVisitor* visitor_;
+    QIODevice* device_;
+    qsizetype filled_;
 };
 
 DxfFile DxfFile::parse(QByteArray bytes, const QString& name, DxfTagVisitor* visitor)
@@ -118,7 +174,16 @@ DxfFile DxfFile::parse(QByteArray bytes, const QString& name, DxfTagVisitor* vis
     DxfFile file;
     file.name_ = name;
     file.bytes_ = std::move(bytes);
-    DxfLoader(file, visitor).run();
+    DxfLoader(file, visitor, nullptr, file.bytes_.size()).run();
+    return file;
+}
+
+DxfFile DxfFile::read(QIODevice& device, const QString& name, DxfTagVisitor* visitor)
+{
+    DxfFile file;
+    file.name_ = name;
+    file.bytes_ = QByteArray(device.size(), Qt::Uninitialized);
+    DxfLoader(file, visitor, &device, 0).run();
     return file;
 }
 

@@ -1,8 +1,9 @@
 #include "dxftag.h"
 
+#include <bit>
 #include <charconv>
-#include <cmath>
 #include <cstring>
+#include <cmath>
 
 namespace cad {
 
@@ -34,14 +35,42 @@ QByteArrayView DxfTag::trimmed() const
     return trimBlanks(value());
 }
 
+namespace {
+
+// Index of the first '\n' in [from, size), or size. DXF lines are mostly a few bytes
+// long, so eight bytes are tested at a time (a word holds a newline when one of its bytes,
+// XORed with '\n', is zero) rather than calling memchr for every line.
+qsizetype findNewline(const char* data, qsizetype from, qsizetype size)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    qsizetype at = from;
+    for (; at + 8 <= size; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + at, 8);
+        word ^= kOnes * '\n';
+        const uint64_t zeros = (word - kOnes) & ~word & kHighs;
+        if (zeros) {
+            if constexpr (std::endian::native == std::endian::little)
+                return at + std::countr_zero(zeros) / 8;
+            else
+                return at + std::countl_zero(zeros) / 8;
+        }
+    }
+    while (at < size && data[at] != '\n')
+        ++at;
+    return at;
+}
+
+}  // namespace
+
 LineSpan scanLine(QByteArrayView bytes, qsizetype pos)
 {
     const char* data = bytes.data();
     const qsizetype size = bytes.size();
-    const void* found = pos < size ? std::memchr(data + pos, '\n', size_t(size - pos)) : nullptr;
-    if (!found)
+    const qsizetype newline = findNewline(data, pos, size);
+    if (newline == size)
         return {pos, size, size};
-    const qsizetype newline = static_cast<const char*>(found) - data;
     const qsizetype contentEnd = newline > pos && data[newline - 1] == '\r' ? newline - 1 : newline;
     return {pos, contentEnd, newline + 1};
 }
