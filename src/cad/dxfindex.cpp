@@ -41,7 +41,8 @@ void DxfIndex::start(qsizetype size)
 void DxfIndex::record(RecordId id, QByteArrayView type)
 {
     finishRecord();
-    records.resize(size_t(id) + 1);
+    while (records.size() <= size_t(id))
+        records.emplace_back();
     current_ = id;
     type_ = type;
     sectionHead_ = type == "SECTION";

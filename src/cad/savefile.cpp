@@ -7,9 +7,27 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace cad {
 
 namespace {
+
+// Makes `to` a second name of the file `from` where the file system allows it: the
+// replaced drawing then lives on as the backup without a byte being copied.
+bool linkBackup(const QString& from, const QString& to)
+{
+#ifdef Q_OS_UNIX
+    QFile::remove(to);
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#else
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+    return false;
+#endif
+}
 
 // Copies `from` to `to` atomically, a block at a time.
 bool copyAtomically(const QString& from, const QString& to)
@@ -52,7 +70,8 @@ void saveWithBackup(const QString& path, const std::function<bool(QIODevice&)>& 
         throw DxfError(path, 0, QStringLiteral("cannot be written: %1").arg(reason));
     }
     const QString backup = backupPath(path);
-    if (QFileInfo::exists(path) && QFileInfo(backup) != QFileInfo(path) && !copyAtomically(path, backup)) {
+    if (QFileInfo::exists(path) && QFileInfo(backup) != QFileInfo(path) && !linkBackup(path, backup) &&
+        !copyAtomically(path, backup)) {
         out.cancelWriting();
         throw DxfError(path, 0, QStringLiteral("cannot keep the previous file as %1").arg(backup));
     }
