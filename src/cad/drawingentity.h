@@ -21,8 +21,6 @@ public:
     void Delete() override;
     std::shared_ptr<host::AcadText> AsText() override;
 
-    EntityId id() const { return id_; }
-
 protected:
     DxfDocument& document() const;  ///< throws HostError once the entity or its drawing is gone
 

@@ -70,9 +70,8 @@ QString escapeUnit(char16_t unit)
     return QStringLiteral("\\U+%1").arg(uint(unit), 4, 16, QLatin1Char('0')).toUpper();
 }
 
-}  // namespace
-
-QByteArray DxfCodec::codecForCodePage(QByteArrayView codePage)
+// Qt's name of a DXF code page ("ANSI_932" -> "windows-31j"); empty when none fits.
+QByteArray codecForCodePage(QByteArrayView codePage)
 {
     const QByteArray page = trimBlanks(codePage).toByteArray().toUpper();
     QByteArray name;
@@ -96,6 +95,8 @@ QByteArray DxfCodec::codecForCodePage(QByteArrayView codePage)
         name = "US-ASCII";
     return !name.isEmpty() && QStringDecoder(name.constData()).isValid() ? name : QByteArray();
 }
+
+}  // namespace
 
 DxfCodec::DxfCodec(QByteArrayView version, QByteArrayView codePage)
 {

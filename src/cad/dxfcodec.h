@@ -22,9 +22,6 @@ public:
 
     const QByteArray& codecName() const { return name_; }  ///< as Qt knows it: "UTF-8", "windows-31j" ...
 
-    // Qt's name of a DXF code page ("ANSI_932" -> "windows-31j"); empty when none fits.
-    static QByteArray codecForCodePage(QByteArrayView codePage);
-
 private:
     QString unescape(QString text) const;
     QByteArray encodeCharacters(QStringView text) const;

@@ -221,19 +221,13 @@ uint64_t DxfDocument::takeHandle()
         throw DxfError(file_.name(), 0, QStringLiteral("the drawing has no handle left"));
     handle = std::max(index_.handSeed.value_or(0), handle + 1);
     index_.maxHandle = handle;
-    if (index_.handSeed && index_.header >= 0) {
+    if (index_.handSeed) {
         // $HANDSEED names the next free handle; it moves on in the style it is written in.
-        DxfTags tags = file_.tags(index_.header);
-        if (handSeedTag_ < 0) {
-            for (size_t i = 0; i + 1 < tags.size() && handSeedTag_ < 0; ++i) {
-                if (tags[i].is(9, "$HANDSEED") && tags[i + 1].code == 5)
-                    handSeedTag_ = int(i + 1);
-            }
-        }
-        DxfTag& seed = tags[size_t(handSeedTag_)];
+        DxfTags tags = file_.tags(index_.handSeedRecord);
+        DxfTag& seed = tags[size_t(index_.handSeedTag)];
         setTagValue(seed, formatHandle(handle + 1, seed.value(), index_.lowerCaseHandles));
         index_.handSeed = handle + 1;
-        file_.replace(index_.header, std::move(tags));
+        file_.replace(index_.handSeedRecord, std::move(tags));
     }
     return handle;
 }

@@ -93,7 +93,6 @@ private:
     DxfIndex index_;
     DxfCodec codec_;
     int version_;
-    int handSeedTag_ = -1;  ///< index of the $HANDSEED value among the header tags
 };
 
 }  // namespace cad

@@ -44,6 +44,7 @@ void DxfIndex::record(RecordId id, QByteArrayView type)
     while (records.size() <= size_t(id))
         records.emplace_back();
     current_ = id;
+    tagIndex_ = 0;
     type_ = type;
     sectionHead_ = type == "SECTION";
     sectionNamed_ = false;
@@ -84,23 +85,27 @@ void DxfIndex::tag(int code, QByteArrayView value)
 {
     if (current_ < 0)
         return;  // comments before the first record
+    ++tagIndex_;
     if (sectionHead_) {
         if (code == 2 && !sectionNamed_) {
             section_ = sectionNamed(trimBlanks(value));
             sectionNamed_ = true;
-            if (section_ == Section::Header)
-                header = current_;
         } else if (section_ == Section::Header) {
             if (code == 9) {
                 variable_ = trimBlanks(value).toByteArray();
                 return;
             }
-            if (variable_ == "$ACADVER" && code == 1)
+            if (variable_ == "$ACADVER" && code == 1 && version.isEmpty()) {
                 version = trimBlanks(value).toByteArray();
-            else if (variable_ == "$DWGCODEPAGE" && code == 3)
+            } else if (variable_ == "$DWGCODEPAGE" && code == 3 && codePage.isEmpty()) {
                 codePage = trimBlanks(value).toByteArray();
-            else if (variable_ == "$HANDSEED" && code == 5)
+            } else if (variable_ == "$HANDSEED" && code == 5 && handSeedRecord < 0) {
                 handSeed = parseHandle(value);
+                if (handSeed) {
+                    handSeedRecord = current_;
+                    handSeedTag = tagIndex_;
+                }
+            }
             variable_.clear();
         }
         return;

@@ -37,15 +37,17 @@ struct DxfIndex : DxfTagVisitor {
     bool lowerCaseHandles = false;  ///< the first handle with letters has small ones
 
     std::vector<RecordId> groups;  ///< GROUP objects, which list their member entities
-    RecordId header = -1;  ///< the HEADER section record
-    QByteArray version;
-    QByteArray codePage;
-    std::optional<uint64_t> handSeed;
+    QByteArray version;   ///< the first $ACADVER
+    QByteArray codePage;  ///< the first $DWGCODEPAGE
+    std::optional<uint64_t> handSeed;  ///< the first $HANDSEED
+    RecordId handSeedRecord = -1;      ///< the header record holding it
+    int handSeedTag = -1;              ///< its value's index among that record's tags
 
 private:
     void finishRecord();
 
     RecordId current_ = -1;
+    int tagIndex_ = 0;  ///< of the current tag within its record
     QByteArrayView type_;
     Section section_ = Section::None;
     RecordId block_ = -1;

@@ -131,8 +131,10 @@ private:
         if (!device_ || filled_ == file_.bytes_.size())
             return false;
         const qint64 read = device_->read(file_.bytes_.data() + filled_, std::min(kBlock, file_.bytes_.size() - filled_));
-        if (read <= 0)
+        if (read < 0)
             throw DxfError(file_.name_, 0, QStringLiteral("cannot be read: %1").arg(device_->errorString()));
+        if (read == 0)
+            throw DxfError(file_.name_, 0, QStringLiteral("cannot be read: it changed while it was read"));
         filled_ += read;
         return true;
     }

@@ -14,7 +14,6 @@ class Ocs {
 public:
     explicit Ocs(const Point3& extrusion = {0, 0, 1});
 
-    bool isWorld() const { return world_; }
     Point3 toWorld(const Point3& point) const;
     Point3 fromWorld(const Point3& point) const;
 

@@ -263,6 +263,20 @@ private slots:
         QCOMPARE(document.tags(bare)[1].trimmed(), QByteArrayView("13C"));
     }
 
+    void advancesTheHandSeedInItsOwnStyle()
+    {
+        // Lower-case handles, a seed beyond them, and a second HEADER section to ignore.
+        const QByteArray bytes = "0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n07c5\n0\nENDSEC\n"
+                                 "0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n99\n0\nENDSEC\n"
+                                 "0\nSECTION\n2\nENTITIES\n0\nTEXT\n5\n7a\n8\n0\n10\n0\n20\n0\n1\nx\n0\nENDSEC\n0\nEOF\n";
+        DxfDocument document = DxfDocument::fromBytes(bytes, QStringLiteral("t.dxf"));
+        const EntityId copy = document.copy(*document.find(u"7A"));
+        QCOMPARE(document.key(copy), QStringLiteral("7C5"));
+        QCOMPARE(document.tags(copy)[1].trimmed(), QByteArrayView("7c5"));
+        QVERIFY(document.toBytes().contains("$HANDSEED\n5\n07c6\n"));
+        QVERIFY(document.toBytes().contains("$HANDSEED\n5\n99\n"));
+    }
+
     void copiesWithoutReactorsAndDictionary()
     {
         const QString path = QStringLiteral(PELKO_SHARED_DIR "/dxf/samples/ezdxf_copy_R2000.dxf");
