@@ -25,6 +25,7 @@ QString normalizedBreaks(QString text)
 LineEditor::LineEditor(QWidget* parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { lastReadNumber_ = -1; });
 }
 
 template <class Edit>
@@ -34,7 +35,7 @@ void LineEditor::programEdit(Edit&& edit)
     doc->setUndoRedoEnabled(false);
     edit();
     doc->setUndoRedoEnabled(true);
-    doc->clearUndoRedoStacks();
+    discardUndo();
 }
 
 int32_t LineEditor::lineCount() const
@@ -52,7 +53,25 @@ int32_t LineEditor::controlLineCount() const
 
 QString LineEditor::line(int32_t index) const
 {
-    return document()->findBlockByNumber(index).text();
+    return blockOf(index).text();
+}
+
+QTextBlock LineEditor::blockOf(int32_t index) const
+{
+    QTextBlock block;
+    if (lastReadNumber_ >= 0) {
+        if (index == lastReadNumber_)
+            block = lastRead_;
+        else if (index == lastReadNumber_ + 1)
+            block = lastRead_.next();
+        else if (index == lastReadNumber_ - 1)
+            block = lastRead_.previous();
+    }
+    if (!block.isValid())
+        block = document()->findBlockByNumber(index);
+    lastRead_ = block;
+    lastReadNumber_ = block.isValid() ? index : -1;
+    return block;
 }
 
 QStringList LineEditor::lines() const
@@ -89,13 +108,25 @@ void LineEditor::setLines(const QStringList& lines)
 
 void LineEditor::setLine(int32_t index, const QString& text)
 {
-    const QTextBlock block = document()->findBlockByNumber(index);
-    if (!block.isValid())
+    replaceLines(index, {text});
+}
+
+void LineEditor::replaceLines(int32_t first, const QStringList& lines)
+{
+    const QTextBlock firstBlock = document()->findBlockByNumber(first);
+    const QTextBlock lastBlock = document()->findBlockByNumber(first + int32_t(lines.size()) - 1);
+    if (lines.isEmpty() || !firstBlock.isValid() || !lastBlock.isValid())
         return;
+    if (first == 0 && lastBlock == document()->lastBlock()) {
+        setLines(lines);  // the whole text: loading it afresh is faster than an edit
+        return;
+    }
     programEdit([&] {
-        QTextCursor cursor(block);
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        cursor.insertText(normalizedBreaks(text));
+        // One replacement for the whole range: the editor lays it out once.
+        QTextCursor cursor(document());
+        cursor.setPosition(firstBlock.position());
+        cursor.setPosition(lastBlock.position() + lastBlock.length() - 1, QTextCursor::KeepAnchor);
+        cursor.insertText(normalizedBreaks(lines.join(u'\n')));
     });
 }
 
@@ -131,6 +162,11 @@ void LineEditor::replaceSelection(const QString& text)
         cursor.insertText(normalizedBreaks(text));
         setTextCursor(cursor);
     });
+}
+
+void LineEditor::discardUndo()
+{
+    document()->clearUndoRedoStacks();
 }
 
 int32_t LineEditor::selStart() const

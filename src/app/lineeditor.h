@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTextBlock>
 
 #include <cstdint>
 
@@ -27,9 +28,13 @@ public:
     void setText(const QString& text);
     void setLines(const QStringList& lines);
     void setLine(int32_t index, const QString& text);
+    // Replaces the lines from `first` on by `lines`, in one edit.
+    void replaceLines(int32_t first, const QStringList& lines);
     void insertLine(int32_t index, const QString& text);
     void appendLines(const QStringList& lines);
     void replaceSelection(const QString& text);
+    // Empties the editor's own undo after a batch of program edits.
+    void discardUndo();
 
     // Selection by character position; a line break counts one character.
     int32_t selStart() const;
@@ -54,5 +59,11 @@ private:
     template <class Edit>
     void programEdit(Edit&& edit);
 
+    QTextBlock blockOf(int32_t index) const;
+
     int updateDepth_ = 0;
+    // The block read last, so that reading neighbouring lines costs no search.
+    // Forgotten whenever the text changes.
+    mutable QTextBlock lastRead_;
+    mutable int32_t lastReadNumber_ = -1;
 };

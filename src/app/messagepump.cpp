@@ -15,9 +15,13 @@ MessagePump::MessagePump()
 
 void MessagePump::pump()
 {
-    if (interval_.count() > 0 && sinceLast_.elapsed() < interval_.count())
-        return;
-    pumpNow();
+    if (due())
+        pumpNow();
+}
+
+bool MessagePump::due() const
+{
+    return interval_.count() <= 0 || sinceLast_.elapsed() >= interval_.count();
 }
 
 void MessagePump::pumpNow()

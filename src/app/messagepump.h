@@ -13,6 +13,8 @@ public:
 
     // Pumps when at least the interval has passed since the last pump.
     void pump();
+    // True when the next pump() will let events run.
+    bool due() const;
     // Pumps now, whatever the interval.
     void pumpNow();
 

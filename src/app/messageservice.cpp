@@ -7,8 +7,10 @@ namespace {
 MessageService defaultService;
 MessageService* installed = nullptr;
 
-void showBox(QMessageBox::Icon icon, const QString& text)
+void showBox(QMessageBox::Icon icon, QString text)
 {
+    // Messages may break lines with a lone CR; the box breaks on LF.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
     box.exec();
 }

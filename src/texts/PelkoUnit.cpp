@@ -1,7 +1,9 @@
 #include "PelkoUnit.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 QList<Pelko> textList;
 
@@ -11,39 +13,57 @@ void SortTexts(int32_t mode, QList<Pelko>& list)
     if (n < 2)
         return;
 
-    auto x = [&](qsizetype i) { return (*list[i].insPt)[0]; };
-    auto y = [&](qsizetype i) { return (*list[i].insPt)[1]; };
+    std::vector<double> xs(n), ys(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const Point& point = *std::as_const(list)[i].insPt;
+        xs[i] = point[0];
+        ys[i] = point[1];
+    }
 
     if (mode >= 3) {
-        double minX = x(0), maxX = x(0), minY = y(0), maxY = y(0);
-        for (qsizetype i = 1; i < n; ++i) {
-            minX = std::min(minX, x(i));
-            maxX = std::max(maxX, x(i));
-            minY = std::min(minY, y(i));
-            maxY = std::max(maxY, y(i));
-        }
-        mode = (maxY - minY) >= (maxX - minX) ? 1 : 0;
+        const auto [minX, maxX] = std::minmax_element(xs.begin(), xs.end());
+        const auto [minY, maxY] = std::minmax_element(ys.begin(), ys.end());
+        mode = (*maxY - *minY) >= (*maxX - *minX) ? 1 : 0;
     }
     if (mode != 0 && mode != 1)
         return;
 
-    // Exchange sort: record i is re-read after every exchange.
+    // Exchange sort on the keys alone, moving record numbers along; the records
+    // are put in their new order once at the end. The exchange order fixes where
+    // records with equal keys end up.
+    std::vector<double>& keys = mode == 0 ? xs : ys;
+    std::vector<qsizetype> order(n);
+    std::iota(order.begin(), order.end(), 0);
     for (qsizetype i = 0; i < n - 1; ++i) {
         for (qsizetype j = i + 1; j < n; ++j) {
-            const bool swap = mode == 0 ? x(i) > x(j) : y(i) < y(j);
-            if (swap)
-                std::swap(list[i], list[j]);
+            const bool exchange = mode == 0 ? keys[i] > keys[j] : keys[i] < keys[j];
+            if (exchange) {
+                std::swap(keys[i], keys[j]);
+                std::swap(order[i], order[j]);
+            }
         }
     }
+    QList<Pelko> sorted;
+    sorted.reserve(n);
+    for (qsizetype from : order)
+        sorted.append(std::move(list[from]));
+    list = std::move(sorted);
+}
+
+QStringView TrimControls(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
 }
 
 bool IsBlankLine(QStringView line)
 {
-    for (QChar c : line) {
-        if (c.unicode() > 0x20)
-            return false;
-    }
-    return true;
+    return TrimControls(line).isEmpty();
 }
 
 int32_t LastDataLineCount(int32_t count, const std::function<QString(int32_t)>& lineAt)

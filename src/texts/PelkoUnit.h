@@ -31,8 +31,11 @@ extern QList<Pelko> textList;
 // The exchange order is part of the result for equal keys.
 void SortTexts(int32_t mode, QList<Pelko>& list = textList);
 
-// A line is blank when nothing is left after trimming characters up to U+0020
-// from both ends; U+3000 counts as content.
+// Removes the characters up to U+0020 (spaces and controls) from both ends;
+// U+3000 and other spaces above U+0020 are content.
+QStringView TrimControls(QStringView text);
+
+// A line is blank when nothing is left after TrimControls.
 bool IsBlankLine(QStringView line);
 
 // Number of lines up to and including the last line that is not blank.

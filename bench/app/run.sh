@@ -1,0 +1,4 @@
+#!/usr/bin/env bash
+# Line operations over 100,000 lines through the main window: bench/app/run.sh BUILD
+set -euo pipefail
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$1/bench/app/bench_lineoperations"

@@ -1,0 +1,11 @@
+#pragma once
+// The interface font. The designs ask for Tahoma; where it is missing (Linux),
+// a Japanese sans font stands in so that kana and kanji are drawn.
+
+#include <QFont>
+
+// Registers the stand-ins for Tahoma; safe to call more than once.
+void InstallFontSubstitutes();
+
+// Tahoma (or its stand-in) with a character height in pixels.
+QFont TahomaFont(int pixelSize, bool bold = false);

@@ -1,0 +1,18 @@
+#include "spacingtext.h"
+
+#include <QLocale>
+
+QString FormatSpacing(double value)
+{
+    // printf's form (ASCII digits and sign, no grouping); only the separator is the locale's.
+    return QString::asprintf("%.2f", value).replace(u'.', QLocale().decimalPoint());
+}
+
+double ParseSpacing(const QString& text)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);  // the fields never show grouping
+    bool ok = false;
+    const double value = locale.toDouble(text, &ok);
+    return ok ? value : 0.0;
+}

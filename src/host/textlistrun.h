@@ -1,0 +1,25 @@
+#pragma once
+// An update or align run over textList, from its start to its end on every
+// path, errors included: the progress label stands in for "すべて選択", the
+// abort button is live, and the other host commands leave the list alone
+// while the run lets events run.
+
+#include <cstdint>
+
+class TPelkoMainForm;
+
+class TextListRun {
+public:
+    explicit TextListRun(TPelkoMainForm& form);
+    ~TextListRun();
+    TextListRun(const TextListRun&) = delete;
+    TextListRun& operator=(const TextListRun&) = delete;
+
+    // "<index + 1> / <editor line count>".
+    void showProgress(int32_t index);
+    // Lets pending events run; false once the run is to stop (the abort button).
+    bool goOn();
+
+private:
+    TPelkoMainForm& form_;
+};

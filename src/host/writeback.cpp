@@ -1,0 +1,148 @@
+// "更新(Ctrl+Enter)": writes the editor lines back into the drawing. Records and
+// lines are walked side by side; data lines beyond the records become new
+// texts, each one step (dX, dY) further on.
+#include "app/Rore23_PelkoUnit.h"
+#include "app/messageservice.h"
+#include "host/automation.h"
+#include "host/hosttexts.h"
+#include "host/spacingtext.h"
+#include "host/textlistrun.h"
+#include "texts/PelkoUnit.h"
+
+#include <cmath>
+#include <exception>
+#include <optional>
+
+namespace {
+
+// Updates, deletes or creates the text of every record. The line index moves
+// on only for records that consume a line. Returns the first line that no
+// record took, or none when the run was stopped.
+std::optional<int32_t> WriteRecords(TPelkoMainForm& form, TextListRun& run, host::AcadApplication& application,
+                                    host::AcadDocument& document)
+{
+    const int32_t n = int32_t(textList.size());
+    int32_t line = 0;
+    std::shared_ptr<host::AcadText> model;  // what new texts are copied from
+    for (int32_t i = 0; i < n; ++i) {
+        run.showProgress(i);
+        Pelko& record = textList[i];
+        if (!record.sHnd.isEmpty()) {
+            const auto text = document.HandleToObject(record.sHnd.toStdU16String())->AsText();
+            if (line >= form.LastDataLineCount()) {
+                text->Delete();
+                record.sHnd.clear();
+            } else {
+                try {
+                    const QString lineText = form.Memo1->line(line);
+                    if (!IsBlankLine(lineText)) {
+                        const std::u16string wanted = lineText.toStdU16String();
+                        if (text->TextString() != wanted)
+                            text->SetTextString(wanted);
+                        model = text;
+                    } else {
+                        text->Delete();
+                        record.sHnd.clear();
+                    }
+                } catch (const std::exception&) {
+                    // This text stays as it was; the next record takes the next line.
+                }
+                ++line;
+            }
+        } else {
+            if (!model)
+                model = FindTemplateText(application);
+            if (model && line < form.LastDataLineCount()) {
+                const QString lineText = form.Memo1->line(line);
+                if (!IsBlankLine(lineText)) {
+                    const auto copy = model->Copy()->AsText();
+                    const std::u16string wanted = lineText.toStdU16String();
+                    if (copy->TextString() != wanted)
+                        copy->SetTextString(wanted);
+                    copy->SetAlignment(textList[n - 1].txtAli);
+                    const int32_t alignment = copy->Alignment();
+                    PlaceText(*copy, alignment, record.insPt.value());
+                    record.lay = QString::fromStdU16String(copy->Layer());
+                    record.sHnd = QString::fromStdU16String(copy->Handle());
+                    record.txtAli = alignment;
+                }
+                ++line;
+            }
+        }
+        if (!run.goOn())
+            return std::nullopt;
+    }
+    return line;
+}
+
+// New texts for the data lines from `firstLine` on, each one step further than
+// the one before, starting from the last record; a blank line leaves a step of space.
+void WriteExtraLines(TPelkoMainForm& form, TextListRun& run, host::AcadApplication& application, int32_t firstLine)
+{
+    auto model = FindTemplateText(application);
+    if (!model || form.Memo1->lineCount() <= firstLine)
+        return;
+    const double dX = ParseSpacing(form.Edit1->text());
+    const double dY = ParseSpacing(form.Edit2->text());
+    if (std::abs(dX) < 0.001 && std::abs(dY) < 0.001) {
+        MessageService::current().ShowMessage(QStringLiteral("dX, dY が 0 のため、追加を中止しました．"));
+        return;
+    }
+    Point point = textList.last().insPt.value();
+    const int32_t dataLines = form.LastDataLineCount();
+    for (int32_t j = firstLine; j < dataLines; ++j) {
+        run.showProgress(j);
+        const QString lineText = form.Memo1->line(j);
+        point[0] += dX;
+        point[1] += dY;
+        Pelko record;
+        if (!IsBlankLine(lineText)) {
+            const auto copy = model->Copy()->AsText();
+            PlaceText(*copy, copy->Alignment(), point);
+            copy->SetTextString(lineText.toStdU16String());
+            record.text = QString::fromStdU16String(copy->TextString());
+            record.sHnd = QString::fromStdU16String(copy->Handle());
+            record.txtAli = copy->Alignment();
+            record.lay = QString::fromStdU16String(copy->Layer());
+            record.insPt = PlacementOf(*copy, record.txtAli);
+            model = copy;  // the next line follows this one's layer and style
+        } else {
+            record.insPt = point;
+        }
+        textList.append(record);
+        if (!run.goOn())
+            return;
+    }
+}
+
+}  // namespace
+
+void TPelkoMainForm::SpeedButton2Click()
+{
+    if (textListBusy || Memo1->lineCount() == 0)
+        return;
+    ReportErrors([this] {
+        if (!hostConnector || !hostConnector->IsHostRunning())
+            return;
+        const auto application = hostConnector->Connect();
+        const auto document = application->ActiveDocument();
+        AcadRunFlag = true;
+        {
+            TextListRun run(*this);
+            try {
+                if (!textList.isEmpty()) {
+                    if (const auto firstFreeLine = WriteRecords(*this, run, *application, *document))
+                        WriteExtraLines(*this, run, *application, *firstFreeLine);
+                }
+            } catch (const std::exception&) {
+                MessageService::current().ShowMessage(QStringLiteral("エラーのため、更新を中止しました．"));
+            }
+        }
+        // One record per data line at most. The list is only ever cut: a record
+        // added here would have no text and no point to place one at.
+        const int32_t dataLines = LastDataLineCount();
+        if (textList.size() > dataLines)
+            textList.resize(dataLines);
+        document->Regen(0);
+    });
+}

@@ -1,0 +1,212 @@
+#include "app/Rore23_PelkoUnit.h"
+#include "app/messagepump.h"
+#include "dialogs/PelkoKasanUnit.h"
+#include "dialogs/PelkoRenbanUnit.h"
+#include "dialogs/PelkoTikanUnit.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Once the dialog is up: `fill` sets its fields (and may check what the command
+// put there), then `button` closes it.
+void answerDialog(QAbstractButton* button, std::function<void()> fill = {})
+{
+    QTimer::singleShot(0, button, [button, fill] {
+        if (fill)
+            fill();
+        button->click();
+    });
+}
+
+}  // namespace
+
+class TestDialogCommands : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    std::unique_ptr<TPelkoMainForm> form;
+
+    void replace(bool all, const QString& search, const QString& replacement, bool ignoreCase)
+    {
+        answerDialog(form->PelkoTikanForm->Button1, [=, this] {
+            form->PelkoTikanForm->Edit1->setText(search);
+            form->PelkoTikanForm->Edit2->setText(replacement);
+            form->PelkoTikanForm->CheckBox1->setChecked(ignoreCase);
+        });
+        all ? form->N7Click() : form->N8Click();
+    }
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void replacePrefills();
+    void replace_data();
+    void replace();
+    void replaceCancelledOrEmptyChangesNothing();
+    void addition_data();
+    void addition();
+    void additionOfZeroTakesNoSnapshot();
+    void additionStoppedAfterThirdChangedLine();
+    void numberingAppends();
+};
+
+void TestDialogCommands::init()
+{
+    MessagePump::instance().setInterval(std::chrono::milliseconds(0));
+    form = std::make_unique<TPelkoMainForm>(dir.filePath("pelko.ini"));
+}
+
+void TestDialogCommands::cleanup()
+{
+    form.reset();
+}
+
+void TestDialogCommands::replacePrefills()
+{
+    form->Memo1->setLines({"first", "b", "c", "d", "e", "f"});
+    form->Memo1->setSelection(form->Memo1->text().indexOf(u'f', 1));  // caret on line 6
+    QString search, replacement;
+    auto read = [&] {
+        search = form->PelkoTikanForm->Edit1->text();
+        replacement = form->PelkoTikanForm->Edit2->text();
+    };
+    answerDialog(form->PelkoTikanForm->Button2, read);
+    form->N7Click();
+    QCOMPARE(search, QStringLiteral("first"));
+    QCOMPARE(replacement, QStringLiteral("first"));
+
+    form->Memo1->setSelection(2, 8);  // "rst\nb\nc"
+    answerDialog(form->PelkoTikanForm->Button2, read);
+    form->N8Click();
+    QCOMPARE(search, QStringLiteral("rst"));
+    QCOMPARE(replacement, QStringLiteral("rst"));
+}
+
+void TestDialogCommands::replace_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("all, ignoring case") << true << true << "ABC Abc abc\nabc" << 0 << 0 << "xyz xyz xyz\nxyz";
+    QTest::newRow("all, case kept") << true << false << "ABC Abc abc" << 0 << 0 << "ABC Abc xyz";
+    QTest::newRow("selection, ignoring case") << false << true << "ABC Abc abc" << 0 << 11 << "xyz xyz xyz";
+    QTest::newRow("match partly outside the selection") << false << false << "abcabc" << 1 << 4 << "abcabc";
+    QTest::newRow("selection ending with a break joins") << false << false << "q\nr" << 0 << 2 << "qr";
+    QTest::newRow("leading blanks of the selection go") << false << false << "  q" << 0 << 3 << "q";
+}
+
+void TestDialogCommands::replace()
+{
+    QFETCH(bool, all);
+    QFETCH(bool, ignoreCase);
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, result);
+    form->Memo1->setText(text);
+    form->Memo1->setSelection(start, length);
+    replace(all, "abc", "xyz", ignoreCase);
+    QCOMPARE(form->Memo1->text(), result);
+    QVERIFY(form->undoFlag);
+    QVERIFY(!form->runFlag);
+}
+
+void TestDialogCommands::replaceCancelledOrEmptyChangesNothing()
+{
+    form->Memo1->setText("abc");
+    answerDialog(form->PelkoTikanForm->Button2);
+    form->N7Click();
+    replace(true, "", "x", false);
+    QCOMPARE(form->Memo1->text(), QStringLiteral("abc"));
+    QVERIFY(!form->undoFlag);
+    // The check box keeps the last choice for the next use.
+    replace(true, "q", "q", false);
+    answerDialog(form->PelkoTikanForm->Button2);
+    form->N8Click();
+    QVERIFY(!form->PelkoTikanForm->CheckBox1->isChecked());
+}
+
+void TestDialogCommands::addition_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("all lines") << true << "A09\n\n  A1  \nX" << 0 << 0 << "A10\n\nA2\nX";
+    QTest::newRow("two whole lines and the break") << false << "A1\nA2\nrest" << 0 << 6 << "A2\nA3rest";
+    QTest::newRow("blanks and breaks only") << false << "a\n  \n\nb" << 1 << 5 << "ab";
+}
+
+void TestDialogCommands::addition()
+{
+    QFETCH(bool, all);
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, result);
+    form->Memo1->setText(text);
+    form->Memo1->setSelection(start, length);
+    answerDialog(form->PelkoKasanForm->Button1, [this] { form->PelkoKasanForm->Edit1->setText("1"); });
+    all ? form->N14Click() : form->N15Click();
+    QCOMPARE(form->Memo1->text(), result);
+    form->SpeedButton4Click();
+    QCOMPARE(form->Memo1->text(), text);
+}
+
+void TestDialogCommands::additionOfZeroTakesNoSnapshot()
+{
+    form->Memo1->setText("A1");
+    answerDialog(form->PelkoKasanForm->Button1, [this] { form->PelkoKasanForm->Edit1->setText("1 "); });
+    form->N14Click();
+    QCOMPARE(form->Memo1->text(), QStringLiteral("A1"));
+    QVERIFY(!form->undoFlag);
+    QVERIFY(!form->runFlag);
+    QVERIFY(!form->SpeedButton5->isEnabled());
+}
+
+void TestDialogCommands::additionStoppedAfterThirdChangedLine()
+{
+    form->Memo1->setLines({"A1", "x", "A2", "", "A3", "A4", "A5"});
+    answerDialog(form->PelkoKasanForm->Button1, [this] {
+        form->PelkoKasanForm->Edit1->setText("1");
+        // Posted now, served in the pumping after the third changed line.
+        QMetaObject::invokeMethod(form->SpeedButton5, [this] {
+            QMetaObject::invokeMethod(form->SpeedButton5, [this] {
+                QMetaObject::invokeMethod(form->SpeedButton5, &QToolButton::click, Qt::QueuedConnection);
+            }, Qt::QueuedConnection);
+        }, Qt::QueuedConnection);
+    });
+    form->N14Click();
+    QCOMPARE(form->Memo1->lines(), QStringList({"A2", "x", "A3", "", "A4", "A4", "A5"}));
+}
+
+void TestDialogCommands::numberingAppends()
+{
+    form->Memo1->setLines({"top"});
+    answerDialog(form->PelkoRenbanForm->Button1);
+    form->N17Click();
+    QStringList expected{"top"};
+    for (int i = 0; i <= 15; ++i)
+        expected.append(QStringLiteral("%1").arg(i, 2, 10, QChar(u'0')));
+    QCOMPARE(form->Memo1->lines(), expected);
+    form->SpeedButton4Click();
+    QCOMPARE(form->Memo1->lines(), QStringList({"top"}));
+}
+
+QTEST_MAIN(TestDialogCommands)
+#include "tst_dialogcommands.moc"

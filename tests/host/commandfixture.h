@@ -1,0 +1,73 @@
+#pragma once
+// The real main window driving an in-memory drawing, with its messages and
+// window requests recorded, for the host command tests.
+
+#include "app/Rore23_PelkoUnit.h"
+#include "app/messagepump.h"
+#include "app/platformwindows.h"
+#include "common/recordingmessages.h"
+#include "fakedrawing.h"
+#include "fakeplatformwindows.h"
+#include "texts/PelkoUnit.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+struct CommandFixture {
+    CommandFixture() : form(dir.filePath(QStringLiteral("pelko.ini")))
+    {
+        MessagePump::instance().setInterval(std::chrono::milliseconds(0));  // events run at every step
+        QLocale::setDefault(QLocale::c());
+        textList.clear();
+        form.hostConnector = &drawing.connector();
+        form.platformWindows = &windows;
+    }
+    ~CommandFixture() { textList.clear(); }
+
+    host::WindowId mainWindow() { return QtPlatformWindows::idOf(&form); }
+
+    // Adds the texts, picks them all and fetches them; then forgets what the
+    // fetch wrote, showed and asked of the windows. Returns the handles in list order.
+    std::vector<std::u16string> fetch(const std::vector<FakeText>& texts)
+    {
+        std::vector<std::u16string> picked;
+        for (const FakeText& text : texts)
+            picked.push_back(drawing.addText(text));
+        drawing.scriptPick(picked);
+        form.SpeedButton1Click();
+        drawing.clearWrites();
+        messages.messages.clear();
+        windows.foregrounds.clear();
+        return handles();
+    }
+
+    // Texts "L0", "L1", ... in one column, `step` apart downwards from (0, 0).
+    std::vector<std::u16string> fetchColumn(int count, double step = 10)
+    {
+        std::vector<FakeText> texts;
+        for (int i = 0; i < count; ++i)
+            texts.push_back({u"L" + QString::number(i).toStdU16String(), u"0", 0, {0, -step * i, 0}, {}});
+        return fetch(texts);
+    }
+
+    std::vector<std::u16string> handles() const
+    {
+        std::vector<std::u16string> result;
+        for (const Pelko& record : textList)
+            result.push_back(record.sHnd.toStdU16String());
+        return result;
+    }
+
+    std::u16string textOf(const std::u16string& handle) const { return drawing.text(handle).text; }
+
+    QTemporaryDir dir;
+    FakeDrawing drawing;
+    FakePlatformWindows windows;
+    RecordingMessages messages;
+    TPelkoMainForm form;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// The rules every implementation of the automation interface follows, as one
+// Qt Test class that runs against any host through a fixture:
+//
+//     HostContract contract([] { return std::make_unique<MyFixture>(); });
+//     return QTest::qExec(&contract, argc, argv);
+
+#include "host/automation.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ContractText {
+    std::u16string text;
+    std::u16string layer;
+    int32_t alignment;
+    host::Point3 insertion;
+    host::Point3 alignmentPoint;  ///< (0, 0, 0) for alignment 0
+};
+
+// One host under test. Each test function makes a fixture and opens it once.
+class HostFixture {
+public:
+    virtual ~HostFixture() = default;
+    // A fresh drawing holding `texts` and one non-text entity (a line); the host is running.
+    virtual void open(const std::vector<ContractText>& texts) = 0;
+    virtual host::HostConnector& connector() = 0;
+    virtual std::vector<std::u16string> textHandles() = 0;  ///< in the order given to open()
+    virtual std::u16string lineHandle() = 0;
+    // The next SelectOnScreen picks these entities (filter applies) or, with nullopt, is cancelled.
+    virtual void scriptPick(std::optional<std::vector<std::u16string>> handles) = 0;
+};
+
+class HostContract : public QObject {
+    Q_OBJECT
+public:
+    explicit HostContract(std::function<std::unique_ptr<HostFixture>()> makeFixture);
+
+private Q_SLOTS:
+    void handleFindsTheTextAgain();
+    void unknownHandleThrows_data();
+    void unknownHandleThrows();
+    void deletedTextThrows_data();
+    void deletedTextThrows();
+    void onlyTextsAreTexts();
+    void copyIsAnEqualTextWithItsOwnHandle_data();
+    void copyIsAnEqualTextWithItsOwnHandle();
+    void leftTextIsPlacedByInsertionPoint();
+    void alignedTextMovesBothPoints_data();
+    void alignedTextMovesBothPoints();
+    void setAlignment_data();
+    void setAlignment();
+    void setAlignmentOutOfRangeThrows_data();
+    void setAlignmentOutOfRangeThrows();
+    void textStringRoundTrips_data();
+    void textStringRoundTrips();
+    void selectionSetsByNameAndIndex();
+    void addingAnExistingSetNameThrows();
+    void tempSelectionSetIsReusedAndCleared();
+    void tempSelectionSetIsAddedWhenMissing();
+    void selectOnScreenAddsPickedTextsOnly();
+    void cancelledPickThrowsAndAddsNothing();
+    void windowState_data();
+    void windowState();
+    void regenDoesNotThrow();
+
+private:
+    std::function<std::unique_ptr<HostFixture>()> makeFixture_;
+};

@@ -1,0 +1,227 @@
+#include "commandfixture.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace std::string_literals;
+using Writes = std::vector<FakeWrite>;
+
+namespace {
+const QString errorMessage = QStringLiteral("エラーのため、更新処理を中止しました．");
+const FakeWrite regen{u"Regen", u""};
+}  // namespace
+
+class TestAlignTexts : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<CommandFixture> f;
+
+    // A column of `count` texts 10 apart from (0, 0), to be aligned 5 apart.
+    std::vector<std::u16string> fetchForStepOfFive(int count)
+    {
+        const auto h = f->fetchColumn(count);
+        f->form.Edit1->setText("0.00");
+        f->form.Edit2->setText("-5.00");
+        return h;
+    }
+    void align() { f->form.SpeedButton6Click(); }
+    Point placement(const std::u16string& handle) const { return f->drawing.text(handle).placement(); }
+    void verifyRunEnded()
+    {
+        QVERIFY(!f->form.runFlag);
+        QVERIFY(!f->form.SpeedButton5->isEnabled());
+        QVERIFY(f->form.Label2->isHidden());
+        QVERIFY(!f->form.SpeedButton3->isHidden());
+        QVERIFY(!f->form.textListBusy);
+    }
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<CommandFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void thresholds_data();
+    void thresholds();
+    void moreLinesThanRecords();
+    void fewerLinesThanRecords();
+    void blankLines();
+    void errorOnOneTextIsDropped();
+    void copyErrorEndsRun();
+    void abortStopsRun();
+    void nothingToDo_data();
+    void nothingToDo();
+};
+
+void TestAlignTexts::thresholds_data()
+{
+    QTest::addColumn<QString>("dX");
+    QTest::addColumn<QString>("dY");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<Point>("second");
+    QTest::newRow("dX 10") << "10.00" << "0.00" << true << Point{10, 0, 2};
+    QTest::newRow("dX 0.1") << "0.1" << "0" << true << Point{0.1, 0, 2};
+    QTest::newRow("dY 0.01 reaches the y threshold") << "0.09" << "0.01" << true << Point{0.09, 0.01, 2};
+    QTest::newRow("both below") << "0.09" << "0.009" << false << Point{3, -7, 2};
+}
+
+void TestAlignTexts::thresholds()
+{
+    QFETCH(QString, dX);
+    QFETCH(QString, dY);
+    QFETCH(bool, moved);
+    QFETCH(Point, second);
+    // The second text is centred: its alignment point places it, and its z stays.
+    const auto h = f->fetch({{u"A", u"0", 0, {0, 0, 0}, {}}, {u"B", u"0", 1, {-7, -7, 2}, {3, -7, 2}}});
+    f->form.Edit1->setText(dX);
+    f->form.Edit2->setText(dY);
+
+    align();
+
+    QCOMPARE(placement(h[0]), (Point{0, 0, 0}));
+    QCOMPARE(placement(h[1]), second);
+    QCOMPARE(textList[1].insPt, std::optional<Point>(second));
+    QCOMPARE(f->drawing.writes().empty(), !moved);
+    QVERIFY(f->messages.messages.isEmpty());
+    QCOMPARE(f->windows.foregrounds, std::vector{f->drawing.hwnd()});  // and left there
+    QCOMPARE(f->form.Edit1->text(), dX);
+    QVERIFY(f->form.AcadRunFlag);
+    verifyRunEnded();
+}
+
+void TestAlignTexts::moreLinesThanRecords()
+{
+    const auto h = fetchForStepOfFive(3);
+    f->form.Memo1->setLines({"A", "B", "C", "", "E"});
+
+    align();
+
+    QCOMPARE(textList.size(), 5);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(placement(h[i]), (Point{0, -5.0 * i, 0}));
+        QCOMPARE(f->textOf(h[i]), std::u16string(1, u"ABC"[i]));
+    }
+    QVERIFY(textList[3].sHnd.isEmpty());
+    QCOMPARE(textList[3].insPt, std::optional<Point>(Point{0, -15, 0}));
+    const std::u16string created = textList[4].sHnd.toStdU16String();
+    QCOMPARE(f->textOf(created), u"E"s);
+    QCOMPARE(placement(created), (Point{0, -20, 0}));
+    QCOMPARE(f->drawing.textHandles().size(), 4u);
+    QVERIFY(std::ranges::find(f->drawing.writes(), regen) == f->drawing.writes().end());
+}
+
+void TestAlignTexts::fewerLinesThanRecords()
+{
+    const auto h = fetchForStepOfFive(5);
+    f->form.Memo1->setLines({"A", "B", "C"});
+
+    align();
+
+    QCOMPARE(textList.size(), 5);  // the list is never cut
+    QVERIFY(textList[3].sHnd.isEmpty() && textList[4].sHnd.isEmpty());
+    QVERIFY(!f->drawing.contains(h[3]) && !f->drawing.contains(h[4]));
+    QCOMPARE(f->drawing.writes().back(), regen);
+    QCOMPARE(placement(h[2]), (Point{0, -10, 0}));
+}
+
+void TestAlignTexts::blankLines()
+{
+    const auto h = fetchForStepOfFive(3);
+    f->form.Memo1->setLines({"A", "", "C"});
+    align();
+    QVERIFY(!f->drawing.contains(h[1]));
+    QVERIFY(textList[1].sHnd.isEmpty());
+
+    // A blank line paired with a record without a text creates nothing.
+    align();
+    QCOMPARE(f->drawing.textHandles(), (std::vector{h[0], h[2]}));
+    QVERIFY(textList[1].sHnd.isEmpty());
+    QCOMPARE(textList[1].insPt, std::optional<Point>(Point{0, -5, 0}));
+}
+
+void TestAlignTexts::errorOnOneTextIsDropped()
+{
+    const auto h = fetchForStepOfFive(3);
+    f->form.Memo1->setLines({"A", "B", "C"});
+    f->drawing.failOn(u"SetTextString", h[1]);
+
+    align();
+
+    QVERIFY(f->messages.messages.isEmpty());
+    QCOMPARE(textList[1].insPt, std::optional<Point>(Point{0, -5, 0}));
+    QCOMPARE(f->textOf(h[1]), u"L1"s);
+    QCOMPARE(f->textOf(h[2]), u"C"s);
+    QCOMPARE(placement(h[2]), (Point{0, -10, 0}));
+}
+
+void TestAlignTexts::copyErrorEndsRun()
+{
+    const auto h = fetchForStepOfFive(3);
+    f->form.Memo1->setLines({"A", "B", "C", "D", "E"});
+    f->drawing.failOn(u"Copy");
+
+    align();
+
+    QCOMPARE(f->messages.messages, QStringList{errorMessage});
+    QCOMPARE(placement(h[2]), (Point{0, -10, 0}));
+    QCOMPARE(f->textOf(h[2]), u"C"s);
+    QCOMPARE(f->drawing.textHandles(), h);
+    QCOMPARE(textList.size(), 3);
+    QVERIFY(std::ranges::find(f->drawing.writes(), regen) == f->drawing.writes().end());
+    verifyRunEnded();
+}
+
+void TestAlignTexts::abortStopsRun()
+{
+    const auto h = fetchForStepOfFive(4);
+    f->form.Memo1->setLines({"A", "B"});
+    QString progress;
+    QMetaObject::invokeMethod(
+        &f->form,
+        [&] {
+            progress = f->form.Label2->text();
+            f->form.SpeedButton5->click();
+        },
+        Qt::QueuedConnection);
+
+    align();
+
+    QCOMPARE(progress, QStringLiteral("1 / 2"));
+    // Record 0 done; the rest untouched, surplus texts included; the view regenerated.
+    QCOMPARE(f->drawing.writes(),
+             (Writes{{u"SetInsertionPoint", h[0]}, {u"SetTextString", h[0]}, {u"Update", h[0]}, regen}));
+    QCOMPARE(placement(h[1]), (Point{0, -10, 0}));
+    QCOMPARE(f->drawing.textHandles(), h);
+    QCOMPARE(f->handles(), h);
+    verifyRunEnded();
+}
+
+void TestAlignTexts::nothingToDo_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("one record") << "one";
+    QTest::newRow("host stopped") << "stopped";
+    QTest::newRow("no connector") << "none";
+}
+
+void TestAlignTexts::nothingToDo()
+{
+    QFETCH(QString, state);
+    const auto h = f->fetchColumn(state == "one" ? 1 : 3);
+    f->form.Edit2->setText("-5.00");
+    f->form.Memo1->setLines({"X", "Y", "Z", "W"});
+    f->drawing.setHostRunning(state != "stopped");
+    if (state == "none")
+        f->form.hostConnector = nullptr;
+
+    align();
+
+    QVERIFY(f->drawing.writes().empty());
+    QCOMPARE(f->handles(), h);
+    QVERIFY(f->messages.messages.isEmpty());
+    QVERIFY(f->messages.errors.isEmpty());
+    QCOMPARE(f->form.AcadRunFlag, state == "one");
+    verifyRunEnded();
+}
+
+QTEST_MAIN(TestAlignTexts)
+#include "tst_aligntexts.moc"

@@ -1,0 +1,40 @@
+#include "fakedrawing.h"
+#include "hostcontract.h"
+
+#include <QTest>
+
+namespace {
+
+class FakeFixture final : public HostFixture {
+public:
+    void open(const std::vector<ContractText>& texts) override
+    {
+        for (const ContractText& t : texts)
+            texts_.push_back(drawing_.addText(FakeText{t.text, t.layer, t.alignment, t.insertion, t.alignmentPoint}));
+        line_ = drawing_.addLine();
+    }
+    host::HostConnector& connector() override { return drawing_.connector(); }
+    std::vector<std::u16string> textHandles() override { return texts_; }
+    std::u16string lineHandle() override { return line_; }
+    void scriptPick(std::optional<std::vector<std::u16string>> handles) override
+    {
+        if (handles)
+            drawing_.scriptPick(*handles);
+        else
+            drawing_.scriptCancelledPick();
+    }
+
+private:
+    FakeDrawing drawing_;
+    std::vector<std::u16string> texts_;
+    std::u16string line_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    HostContract contract([] { return std::make_unique<FakeFixture>(); });
+    return QTest::qExec(&contract, argc, argv);
+}
