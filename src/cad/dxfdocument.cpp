@@ -216,10 +216,10 @@ RecordId DxfDocument::lastOf(EntityId id) const
 
 uint64_t DxfDocument::takeHandle()
 {
-    uint64_t handle = index_.maxHandle;
-    if (handle == std::numeric_limits<uint64_t>::max())
+    constexpr uint64_t kLast = std::numeric_limits<uint64_t>::max();
+    if (index_.maxHandle >= kLast - 1 || index_.handSeed == kLast)  // the next seed must fit as well
         throw DxfError(file_.name(), 0, QStringLiteral("the drawing has no handle left"));
-    handle = std::max(index_.handSeed.value_or(0), handle + 1);
+    const uint64_t handle = std::max(index_.handSeed.value_or(0), index_.maxHandle + 1);
     index_.maxHandle = handle;
     if (index_.handSeed) {
         // $HANDSEED names the next free handle; it moves on in the style it is written in.
@@ -273,22 +273,29 @@ RecordId DxfDocument::recordOfHandle(QByteArrayView handle) const
 void DxfDocument::eraseOwned(const DxfTags& tags, uint64_t owner)
 {
     // Objects this one owns: those it points to (extension dictionary, dictionary entries)
-    // that name it as their owner in turn. Nothing owned by another object is touched.
-    std::vector<QByteArray> pointers = appGroupValues(tags, kExtensionDictionary, 360);
-    for (int i = findDataTag(tags, 350); i >= 0; i = findDataTag(tags, 350, i + 1))
-        pointers.push_back(tags[size_t(i)].trimmed().toByteArray());
-    for (int i = findDataTag(tags, 360); i >= 0; i = findDataTag(tags, 360, i + 1))
-        pointers.push_back(tags[size_t(i)].trimmed().toByteArray());
-    for (const QByteArray& pointer : pointers) {
-        const RecordId child = recordOfHandle(pointer);
-        if (child < 0 || index_.records[size_t(child)].entity)
-            continue;
-        const DxfTags childTags = file_.tags(child);
-        const int ownerTag = findDataTag(childTags, 330);
-        if (ownerTag < 0 || parseHandle(childTags[size_t(ownerTag)].value()) != owner)
-            continue;
-        file_.erase(child);
-        eraseOwned(childTags, index_.records[size_t(child)].handle);
+    // that name it as their owner in turn, and theirs in the same way. Nothing owned by
+    // another object is touched. A work list rather than recursion: chains can be long.
+    std::vector<std::pair<DxfTags, uint64_t>> work;
+    work.emplace_back(tags, owner);
+    while (!work.empty()) {
+        const auto [ownerTags, ownerHandle] = std::move(work.back());
+        work.pop_back();
+        std::vector<QByteArray> pointers = appGroupValues(ownerTags, kExtensionDictionary, 360);
+        for (int code : {350, 360}) {
+            for (int i = findDataTag(ownerTags, code); i >= 0; i = findDataTag(ownerTags, code, i + 1))
+                pointers.push_back(ownerTags[size_t(i)].trimmed().toByteArray());
+        }
+        for (const QByteArray& pointer : pointers) {
+            const RecordId child = recordOfHandle(pointer);
+            if (child < 0 || index_.records[size_t(child)].entity)
+                continue;
+            DxfTags childTags = file_.tags(child);
+            const int ownerTag = findDataTag(childTags, 330);
+            if (ownerTag < 0 || parseHandle(childTags[size_t(ownerTag)].value()) != ownerHandle)
+                continue;
+            file_.erase(child);
+            work.emplace_back(std::move(childTags), index_.records[size_t(child)].handle);
+        }
     }
 }
 
@@ -314,7 +321,7 @@ void DxfDocument::erase(EntityId id)
     const RecordId last = lastOf(id);
     const DxfTags tags = file_.tags(id);
     const RecordInfo& info = index_.records[size_t(id)];
-    if (info.hasHandle) {
+    if (info.primary) {  // what a duplicated handle points to is not this entity's for sure
         leaveGroups(info.handle);
         eraseOwned(tags, info.handle);
     }
