@@ -70,7 +70,9 @@ void saveWithBackup(const QString& path, const std::function<bool(QIODevice&)>& 
         throw DxfError(path, 0, QStringLiteral("cannot be written: %1").arg(reason));
     }
     const QString backup = backupPath(path);
-    if (QFileInfo::exists(path) && QFileInfo(backup) != QFileInfo(path) && !linkBackup(path, backup) &&
+    // Linked by its real name: a link to a symbolic link would show the new content.
+    if (QFileInfo::exists(path) && QFileInfo(backup) != QFileInfo(path) &&
+        !linkBackup(QFileInfo(path).canonicalFilePath(), backup) &&
         !copyAtomically(path, backup)) {
         out.cancelWriting();
         throw DxfError(path, 0, QStringLiteral("cannot keep the previous file as %1").arg(backup));

@@ -62,6 +62,18 @@ private slots:
         QCOMPARE(contentOf(dir.filePath(QStringLiteral("plan.bak"))), QByteArray("second"));
     }
 
+    void keepsTheContentBehindASymbolicLink()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("real.dxf"));
+        const QString path = dir.filePath(QStringLiteral("plan.dxf"));
+        writeFile(target, "before");
+        QVERIFY(QFile::link(target, path));
+        saveWithBackup(path, writing("after"));
+        QCOMPARE(contentOf(path), QByteArray("after"));
+        QCOMPARE(contentOf(dir.filePath(QStringLiteral("plan.bak"))), QByteArray("before"));
+    }
+
     void changesNothingWhenItFails_data()
     {
         QTest::addColumn<QString>("failure");
