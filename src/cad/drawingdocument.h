@@ -1,0 +1,60 @@
+#pragma once
+// The open drawing of the embedded host, and its named selection sets.
+
+#include "drawingsession.h"
+
+namespace cad {
+
+class DrawingSelectionSet final : public host::AcadSelectionSet {
+public:
+    DrawingSelectionSet(std::shared_ptr<DrawingSession> session, std::u16string name);
+
+    std::u16string Name() const override;
+    int32_t Count() const override;
+    std::shared_ptr<host::AcadEntity> Item(int32_t index) const override;
+    void Clear() override;
+    void Delete() override;
+    // Asks the drawing window's picker; throws when there is none or the user cancels.
+    void SelectOnScreen(const std::vector<int16_t>& filterCodes,
+                        const std::vector<std::u16string>& filterValues) override;
+
+private:
+    void requireAlive() const;  ///< throws once the set is deleted or its drawing closed
+
+    std::shared_ptr<DrawingSession> session_;
+    uint64_t generation_;
+    std::u16string name_;
+    std::vector<EntityId> entities_;
+    bool deleted_ = false;
+};
+
+class DrawingSelectionSets final : public host::AcadSelectionSets {
+public:
+    explicit DrawingSelectionSets(std::shared_ptr<DrawingSession> session);
+
+    int32_t Count() const override;
+    std::shared_ptr<host::AcadSelectionSet> Item(int32_t index) const override;
+    // Throws when a set of that name exists already.
+    std::shared_ptr<host::AcadSelectionSet> Add(const std::u16string& name) override;
+
+private:
+    std::vector<std::shared_ptr<DrawingSelectionSet>>& sets() const;
+
+    std::shared_ptr<DrawingSession> session_;
+    uint64_t generation_;
+};
+
+class DrawingDocument final : public host::AcadDocument {
+public:
+    explicit DrawingDocument(std::shared_ptr<DrawingSession> session);
+
+    std::shared_ptr<host::AcadSelectionSets> SelectionSets() override;
+    std::shared_ptr<host::AcadEntity> HandleToObject(const std::u16string& handle) override;
+    void Regen(int32_t which) override;  ///< 0: active viewport, 1: all viewports
+
+private:
+    std::shared_ptr<DrawingSession> session_;
+    uint64_t generation_;
+};
+
+}  // namespace cad

@@ -1,0 +1,165 @@
+#include "drawingentity.h"
+
+#include <QString>
+
+#include <utility>
+
+namespace cad {
+
+std::u16string entityClassName(QByteArrayView type)
+{
+    static const std::pair<const char*, const char16_t*> kNames[] = {
+        {"TEXT", u"AcDbText"},           {"MTEXT", u"AcDbMText"},
+        {"LINE", u"AcDbLine"},           {"CIRCLE", u"AcDbCircle"},
+        {"ARC", u"AcDbArc"},             {"LWPOLYLINE", u"AcDbPolyline"},
+        {"POLYLINE", u"AcDb2dPolyline"}, {"POINT", u"AcDbPoint"},
+        {"INSERT", u"AcDbBlockReference"}, {"ATTDEF", u"AcDbAttributeDefinition"},
+        {"ELLIPSE", u"AcDbEllipse"},     {"SPLINE", u"AcDbSpline"},
+        {"HATCH", u"AcDbHatch"},         {"SOLID", u"AcDbSolid"},
+        {"TRACE", u"AcDbTrace"},         {"3DFACE", u"AcDbFace"},
+        {"DIMENSION", u"AcDbDimension"}, {"LEADER", u"AcDbLeader"},
+        {"VIEWPORT", u"AcDbViewport"},   {"XLINE", u"AcDbXline"},
+        {"RAY", u"AcDbRay"},             {"SHAPE", u"AcDbShape"},
+    };
+    for (const auto& [dxf, name] : kNames) {
+        if (type == dxf)
+            return name;
+    }
+    // Others: "AcDb" and the type in title case ("WIPEOUT" -> "AcDbWipeout").
+    const QString text = QString::fromLatin1(type).toLower();
+    return u"AcDb" + (text.left(1).toUpper() + text.mid(1)).toStdU16String();
+}
+
+std::shared_ptr<host::AcadEntity> makeEntity(const std::shared_ptr<DrawingSession>& session, EntityId id)
+{
+    if (session->document(session->generation()).type(id) == "TEXT")
+        return std::make_shared<DrawingText>(session, id);
+    return std::make_shared<DrawingEntity>(session, id);
+}
+
+template <typename Base>
+DrawingEntityBase<Base>::DrawingEntityBase(std::shared_ptr<DrawingSession> session, EntityId id)
+    : session_(std::move(session)), generation_(session_->generation()), id_(id)
+{
+}
+
+template <typename Base>
+DxfDocument& DrawingEntityBase<Base>::document() const
+{
+    DxfDocument& document = session_->document(generation_);
+    if (!document.contains(id_))
+        throw host::HostError("the entity has been erased");
+    return document;
+}
+
+template <typename Base>
+std::u16string DrawingEntityBase<Base>::EntityName() const
+{
+    return hostCall([&] { return entityClassName(document().type(id_)); });
+}
+
+template <typename Base>
+std::u16string DrawingEntityBase<Base>::Handle() const
+{
+    return hostCall([&] { return document().key(id_).toStdU16String(); });
+}
+
+template <typename Base>
+std::u16string DrawingEntityBase<Base>::Layer() const
+{
+    return hostCall([&] { return document().layer(id_).toStdU16String(); });
+}
+
+template <typename Base>
+std::shared_ptr<host::AcadEntity> DrawingEntityBase<Base>::Copy()
+{
+    return hostCall([&] { return makeEntity(session_, document().copy(id_)); });
+}
+
+template <typename Base>
+void DrawingEntityBase<Base>::Update()
+{
+    document();
+    session_->activeWindow().entityChanged(id_);
+}
+
+template <typename Base>
+void DrawingEntityBase<Base>::Delete()
+{
+    hostCall([&] { document().erase(id_); });
+    session_->activeWindow().entityChanged(id_);
+}
+
+template <typename Base>
+std::shared_ptr<host::AcadText> DrawingEntityBase<Base>::AsText()
+{
+    if (document().type(id_) != "TEXT")
+        throw host::HostError("the entity is no text");
+    return std::make_shared<DrawingText>(session_, id_);
+}
+
+template class DrawingEntityBase<host::AcadEntity>;
+template class DrawingEntityBase<host::AcadText>;
+
+namespace {
+
+host::Point3 hostPoint(const Point3& point)
+{
+    return {point[0], point[1], point[2]};
+}
+
+}  // namespace
+
+TextProperties DrawingText::properties() const
+{
+    return hostCall([&] { return document().text(id_); });
+}
+
+std::u16string DrawingText::TextString() const
+{
+    return properties().string.toStdU16String();
+}
+
+void DrawingText::SetTextString(const std::u16string& text)
+{
+    hostCall([&] { document().setTextString(id_, QString::fromStdU16String(text)); });
+}
+
+int32_t DrawingText::Alignment() const
+{
+    const TextProperties text = properties();
+    if (!text.alignment)
+        throw host::HostError(QStringLiteral("the text has an unknown alignment (72 = %1, 73 = %2)")
+                                  .arg(text.justification.horizontal)
+                                  .arg(text.justification.vertical)
+                                  .toStdString());
+    return *text.alignment;
+}
+
+void DrawingText::SetAlignment(int32_t alignment)
+{
+    hostCall([&] { document().setTextAlignment(id_, alignment); });
+}
+
+host::Point3 DrawingText::InsertionPoint() const
+{
+    return hostPoint(properties().insertion);
+}
+
+void DrawingText::SetInsertionPoint(const host::Point3& point)
+{
+    hostCall([&] { document().setTextInsertionPoint(id_, {point[0], point[1], point[2]}); });
+}
+
+host::Point3 DrawingText::TextAlignmentPoint() const
+{
+    const TextProperties text = properties();
+    return text.alignment == 0 ? host::Point3{0, 0, 0} : hostPoint(text.alignmentPoint);
+}
+
+void DrawingText::SetTextAlignmentPoint(const host::Point3& point)
+{
+    hostCall([&] { document().setTextAlignmentPoint(id_, {point[0], point[1], point[2]}); });
+}
+
+}  // namespace cad

@@ -1,0 +1,201 @@
+#include "dxfcodec.h"
+
+#include "dxftag.h"
+#include "dxfversion.h"
+
+#include <algorithm>
+
+namespace cad {
+
+int dxfVersion(QByteArrayView acadVersion)
+{
+    const QByteArrayView text = trimBlanks(acadVersion);
+    if (!text.startsWith("AC"))
+        return kVersionR12;
+    bool ok = false;
+    const int number = text.sliced(2).toInt(&ok);
+    return ok && number > kVersionR12 ? number : kVersionR12;
+}
+
+namespace {
+
+constexpr auto kStateless = QStringConverter::Flag::Stateless;
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// The value of `count` hex digits at `from`; -1 when they are not all there.
+long hexNumber(const QString& text, qsizetype from, int count)
+{
+    if (from + count > text.size())
+        return -1;
+    long value = 0;
+    for (int i = 0; i < count; ++i) {
+        const int digit = hexValue(text[from + i]);
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+// The code pages of \M+n escapes (multibyte interchange format).
+QByteArray mifCodec(QChar selector)
+{
+    switch (selector.unicode()) {
+    case '1': return "windows-31j";
+    case '2': return "windows-950";
+    case '3': return "windows-949";
+    case '5': return "GBK";
+    default: return {};  // 4 is Johab, which Qt lacks
+    }
+}
+
+QString escapeUnit(char16_t unit)
+{
+    return QStringLiteral("\\U+%1").arg(uint(unit), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// Qt's name of a DXF code page ("ANSI_932" -> "windows-31j"); empty when none fits.
+QByteArray codecForCodePage(QByteArrayView codePage)
+{
+    const QByteArray page = trimBlanks(codePage).toByteArray().toUpper();
+    QByteArray name;
+    if (page == "ANSI_932" || page == "DOS932")
+        name = "windows-31j";
+    else if (page == "ANSI_936" || page == "GB2312")
+        name = "GBK";
+    else if (page == "ANSI_949" || page == "KSC5601")
+        name = "windows-949";
+    else if (page == "ANSI_950" || page == "BIG5")
+        name = "windows-950";
+    else if (page.startsWith("ANSI_"))
+        name = "windows-" + page.mid(5);
+    else if (page.startsWith("DOS"))
+        name = "IBM" + page.mid(3);
+    else if (page.startsWith("ISO8859-"))
+        name = "ISO-8859-" + page.mid(8);
+    else if (page == "MAC-ROMAN")
+        name = "macintosh";
+    else if (page == "ASCII")
+        name = "US-ASCII";
+    return !name.isEmpty() && QStringDecoder(name.constData()).isValid() ? name : QByteArray();
+}
+
+}  // namespace
+
+DxfCodec::DxfCodec(QByteArrayView version, QByteArrayView codePage)
+{
+    utf8_ = dxfVersion(version) >= kVersionR2007;
+    if (utf8_) {
+        name_ = "UTF-8";
+    } else {
+        name_ = codecForCodePage(codePage);
+        if (name_.isEmpty())
+            name_ = "windows-1252";
+    }
+    decoder_ = QStringDecoder(name_.constData(), kStateless);
+    encoder_ = QStringEncoder(name_.constData(), kStateless);
+}
+
+QString DxfCodec::decode(QByteArrayView bytes) const
+{
+    if (isAscii(bytes) && !bytes.contains('\\'))
+        return QString::fromLatin1(bytes);
+    decoder_.resetState();
+    return unescape(decoder_.decode(bytes));
+}
+
+QString DxfCodec::unescape(QString text) const
+{
+    if (!text.contains(QLatin1String("\\U+")) && !text.contains(QLatin1String("\\M+")))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == u'\\' && i + 2 < text.size() && text[i + 2] == u'+') {
+            if (text[i + 1] == u'U') {
+                // Eight digits are one writer's way for characters beyond the BMP.
+                const long wide = hexNumber(text, i + 3, 8);
+                if (wide >= 0x10000 && wide <= 0x10FFFF) {
+                    const char32_t codePoint = char32_t(wide);
+                    result += QString::fromUcs4(&codePoint, 1);
+                    i += 11;
+                    continue;
+                }
+                const long unit = hexNumber(text, i + 3, 4);
+                if (unit >= 0) {
+                    result += QChar(char16_t(unit));
+                    i += 7;
+                    continue;
+                }
+            } else if (text[i + 1] == u'M' && i + 3 < text.size()) {
+                const QByteArray codec = mifCodec(text[i + 3]);
+                const long pair = hexNumber(text, i + 4, 4);
+                if (!codec.isEmpty() && pair >= 0) {
+                    const char bytes[2] = {char(pair >> 8), char(pair & 0xFF)};
+                    QStringDecoder mif(codec.constData(), kStateless);
+                    const QString decoded = mif.decode(QByteArrayView(bytes, 2));
+                    if (!mif.hasError() && decoded.size() == 1) {
+                        result += decoded;
+                        i += 8;
+                        continue;
+                    }
+                }
+            }
+        }
+        result += text[i++];
+    }
+    return result;
+}
+
+QByteArray DxfCodec::encode(QStringView text) const
+{
+    if (utf8_)
+        return text.toUtf8();
+    encoder_.resetState();
+    QByteArray bytes = encoder_.encode(text);
+    if (!encoder_.hasError()) {
+        decoder_.resetState();
+        if (QString(decoder_.decode(bytes)) == text)
+            return bytes;
+    }
+    return encodeCharacters(text);
+}
+
+QByteArray DxfCodec::encodeCharacters(QStringView text) const
+{
+    QByteArray result;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QStringView character = text.sliced(i, length);
+        encoder_.resetState();
+        const QByteArray bytes = encoder_.encode(character);
+        decoder_.resetState();
+        if (!encoder_.hasError() && QString(decoder_.decode(bytes)) == character) {
+            result += bytes;
+        } else {
+            // One escape per UTF-16 unit: characters beyond the BMP become a surrogate pair.
+            for (QChar unit : character)
+                result += escapeUnit(unit.unicode()).toLatin1();
+        }
+        i += length;
+    }
+    return result;
+}
+
+}  // namespace cad

@@ -1,0 +1,335 @@
+#include "dxfdocument.h"
+
+#include "dxferror.h"
+#include "dxfversion.h"
+#include "entitytags.h"
+#include "savefile.h"
+
+#include <QFile>
+
+#include <limits>
+
+namespace cad {
+
+namespace {
+
+const QByteArrayView kReactors = "{ACAD_REACTORS";
+const QByteArrayView kExtensionDictionary = "{ACAD_XDICTIONARY";
+
+QString hexText(uint64_t handle)
+{
+    return QString::number(qulonglong(handle), 16).toUpper();
+}
+
+}  // namespace
+
+DxfDocument::DxfDocument(DxfFile file, DxfIndex index)
+    : file_(std::move(file)),
+      index_(std::move(index)),
+      codec_(index_.version, index_.codePage),
+      version_(dxfVersion(index_.version))
+{
+    index_.records.resize(size_t(file_.size()));
+}
+
+DxfDocument::DxfDocument(DxfDocument&&) noexcept = default;
+DxfDocument& DxfDocument::operator=(DxfDocument&&) noexcept = default;
+DxfDocument::~DxfDocument() = default;
+
+DxfDocument DxfDocument::open(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DxfError(path, 0, QStringLiteral("cannot be opened: %1").arg(file.errorString()));
+    DxfIndex index;
+    DxfFile content = DxfFile::read(file, path, &index);
+    return DxfDocument(std::move(content), std::move(index));
+}
+
+DxfDocument DxfDocument::fromBytes(QByteArray bytes, const QString& name)
+{
+    DxfIndex index;
+    DxfFile file = DxfFile::parse(std::move(bytes), name, &index);
+    return DxfDocument(std::move(file), std::move(index));
+}
+
+void DxfDocument::save(const QString& path) const
+{
+    saveWithBackup(path, [this](QIODevice& out) { return file_.write(out); });
+}
+
+QByteArray DxfDocument::toBytes() const
+{
+    return file_.toBytes();
+}
+
+QByteArray DxfDocument::version() const
+{
+    return index_.version.isEmpty() ? QByteArray("AC1009") : index_.version;
+}
+
+std::vector<EntityId> DxfDocument::entities() const
+{
+    std::vector<EntityId> result;
+    for (RecordId id = file_.first(); id >= 0; id = file_.next(id)) {
+        if (index_.records[size_t(id)].entity)
+            result.push_back(id);
+    }
+    return result;
+}
+
+bool DxfDocument::contains(EntityId id) const
+{
+    return id >= 0 && id < file_.size() && index_.records[size_t(id)].entity && !file_.isErased(id);
+}
+
+void DxfDocument::requireEntity(EntityId id) const
+{
+    if (!contains(id))
+        throw DxfError(file_.name(), 0, QStringLiteral("the entity has been erased or does not exist"));
+}
+
+QByteArray DxfDocument::type(EntityId id) const
+{
+    requireEntity(id);
+    return file_.type(id).toByteArray();
+}
+
+EntityPlace DxfDocument::place(EntityId id) const
+{
+    requireEntity(id);
+    const RecordInfo& info = index_.records[size_t(id)];
+    if (info.block >= 0) {
+        const DxfTags block = file_.tags(info.block);
+        const int name = findDataTag(block, 2);
+        const QString blockName = name >= 0 ? codec_.decode(block[size_t(name)].trimmed()) : QString();
+        if (blockName.startsWith(QLatin1String("*Model_Space"), Qt::CaseInsensitive))
+            return {Space::Model, {}};
+        if (blockName.startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive))
+            return {Space::Paper, {}};
+        return {Space::Block, blockName};
+    }
+    const DxfTags tags = file_.tags(id);
+    const int paper = findDataTag(tags, 67);
+    const bool inPaper = paper >= 0 && parseInteger(tags[size_t(paper)].value()) == 1;
+    return {inPaper ? Space::Paper : Space::Model, {}};
+}
+
+QString DxfDocument::layer(EntityId id) const
+{
+    requireEntity(id);
+    const DxfTags tags = file_.tags(id);
+    const int index = findDataTag(tags, 8);
+    return index >= 0 ? codec_.decode(tags[size_t(index)].trimmed()) : QStringLiteral("0");
+}
+
+DxfTags DxfDocument::tags(EntityId id) const
+{
+    requireEntity(id);
+    return file_.tags(id);
+}
+
+QString DxfDocument::key(EntityId id) const
+{
+    requireEntity(id);
+    const RecordInfo& info = index_.records[size_t(id)];
+    if (info.primary)
+        return hexText(info.handle);
+    return (info.hasHandle ? hexText(info.handle) : QString()) + u'#' + QString::number(id);
+}
+
+std::optional<EntityId> DxfDocument::find(QStringView key) const
+{
+    const qsizetype hash = key.indexOf(u'#');
+    if (hash >= 0) {
+        bool ok = false;
+        const EntityId id = key.sliced(hash + 1).toInt(&ok);
+        if (ok && contains(id) && this->key(id).compare(key, Qt::CaseInsensitive) == 0)
+            return id;
+        return std::nullopt;
+    }
+    const std::optional<uint64_t> handle = parseHandle(key.toLatin1());
+    if (!handle)
+        return std::nullopt;
+    const RecordId found = index_.primaryOf(*handle);
+    if (!contains(found))
+        return std::nullopt;
+    return found;
+}
+
+TextFormat DxfDocument::textFormat() const
+{
+    return {codec_, file_.style(), file_.name(), version_ >= kVersionR13, version_ >= kVersionR2000 ? 2049 : 255};
+}
+
+DxfTags DxfDocument::textTags(EntityId id) const
+{
+    requireEntity(id);
+    if (file_.type(id) != "TEXT")
+        throw DxfError(file_.name(), file_.line(id),
+                       QStringLiteral("the entity is a %1, not a TEXT").arg(QString::fromLatin1(file_.type(id))));
+    return file_.tags(id);
+}
+
+TextProperties DxfDocument::text(EntityId id) const
+{
+    return readText(textTags(id), textFormat());
+}
+
+template <typename Edit>
+bool DxfDocument::editText(EntityId id, Edit edit)
+{
+    DxfTags tags = textTags(id);
+    if (!edit(tags, textFormat()))
+        return false;
+    file_.replace(id, std::move(tags));
+    return true;
+}
+
+bool DxfDocument::setTextString(EntityId id, QStringView string)
+{
+    return editText(id, [&](DxfTags& tags, const TextFormat& format) { return cad::setTextString(tags, string, format); });
+}
+
+bool DxfDocument::setTextAlignment(EntityId id, int alignment)
+{
+    return editText(id, [&](DxfTags& tags, const TextFormat& format) { return cad::setTextAlignment(tags, alignment, format); });
+}
+
+bool DxfDocument::setTextInsertionPoint(EntityId id, const Point3& world)
+{
+    return editText(id, [&](DxfTags& tags, const TextFormat& format) { return cad::setTextInsertionPoint(tags, world, format); });
+}
+
+bool DxfDocument::setTextAlignmentPoint(EntityId id, const Point3& world)
+{
+    return editText(id, [&](DxfTags& tags, const TextFormat& format) { return cad::setTextAlignmentPoint(tags, world, format); });
+}
+
+RecordId DxfDocument::lastOf(EntityId id) const
+{
+    RecordId last = id;
+    for (RecordId next = file_.next(id); next >= 0 && index_.records[size_t(next)].owner == id; next = file_.next(next))
+        last = next;
+    return last;
+}
+
+uint64_t DxfDocument::takeHandle()
+{
+    constexpr uint64_t kLast = std::numeric_limits<uint64_t>::max();
+    if (index_.maxHandle >= kLast - 1 || index_.handSeed == kLast)  // the next seed must fit as well
+        throw DxfError(file_.name(), 0, QStringLiteral("the drawing has no handle left"));
+    const uint64_t handle = std::max(index_.handSeed.value_or(0), index_.maxHandle + 1);
+    index_.maxHandle = handle;
+    if (index_.handSeed) {
+        // $HANDSEED names the next free handle; it moves on in the style it is written in.
+        DxfTags tags = file_.tags(index_.handSeedRecord);
+        DxfTag& seed = tags[size_t(index_.handSeedTag)];
+        setTagValue(seed, formatHandle(handle + 1, seed.value(), index_.lowerCaseHandles));
+        index_.handSeed = handle + 1;
+        file_.replace(index_.handSeedRecord, std::move(tags));
+    }
+    return handle;
+}
+
+EntityId DxfDocument::copy(EntityId id)
+{
+    requireEntity(id);
+    if (index_.records[size_t(id)].hasFollowers)
+        throw DxfError(file_.name(), file_.line(id),
+                       QStringLiteral("a %1 with vertices or attributes cannot be copied").arg(QString::fromLatin1(file_.type(id))));
+    DxfTags tags = file_.tags(id);
+    // Reactors name objects that watch the source, and the extension dictionary has the
+    // source as its one owner: neither belongs to the copy.
+    removeAppGroup(tags, kReactors);
+    removeAppGroup(tags, kExtensionDictionary);
+    RecordInfo info = index_.records[size_t(id)];
+    info.hasHandle = info.primary = false;
+    if (index_.anyHandle) {
+        const uint64_t handle = takeHandle();
+        const int at = findDataTag(tags, 5);
+        if (at >= 0)
+            setTagValue(tags[size_t(at)], formatHandle(handle, tags[size_t(at)].value(), index_.lowerCaseHandles));
+        else
+            tags.insert(tags.begin() + 1, makeTag(5, formatHandle(handle, {}, index_.lowerCaseHandles), file_.style()));
+        info.handle = handle;
+        info.hasHandle = info.primary = true;
+    }
+    const EntityId added = file_.insertAfter(lastOf(id), std::move(tags));
+    index_.records.resize(size_t(file_.size()));
+    index_.records[size_t(added)] = info;
+    if (info.primary)
+        index_.addHandle(info.handle, added);
+    return added;
+}
+
+RecordId DxfDocument::recordOfHandle(QByteArrayView handle) const
+{
+    const std::optional<uint64_t> value = parseHandle(handle);
+    const RecordId found = value ? index_.primaryOf(*value) : -1;
+    return found < 0 || file_.isErased(found) ? -1 : found;
+}
+
+void DxfDocument::eraseOwned(const DxfTags& tags, uint64_t owner)
+{
+    // Objects this one owns: those it points to (extension dictionary, dictionary entries)
+    // that name it as their owner in turn, and theirs in the same way. Nothing owned by
+    // another object is touched. A work list rather than recursion: chains can be long.
+    std::vector<std::pair<DxfTags, uint64_t>> work;
+    work.emplace_back(tags, owner);
+    while (!work.empty()) {
+        const auto [ownerTags, ownerHandle] = std::move(work.back());
+        work.pop_back();
+        std::vector<QByteArray> pointers = appGroupValues(ownerTags, kExtensionDictionary, 360);
+        for (int code : {350, 360}) {
+            for (int i = findDataTag(ownerTags, code); i >= 0; i = findDataTag(ownerTags, code, i + 1))
+                pointers.push_back(ownerTags[size_t(i)].trimmed().toByteArray());
+        }
+        for (const QByteArray& pointer : pointers) {
+            const RecordId child = recordOfHandle(pointer);
+            if (child < 0 || index_.records[size_t(child)].entity)
+                continue;
+            DxfTags childTags = file_.tags(child);
+            const int ownerTag = findDataTag(childTags, 330);
+            if (ownerTag < 0 || parseHandle(childTags[size_t(ownerTag)].value()) != ownerHandle)
+                continue;
+            file_.erase(child);
+            work.emplace_back(std::move(childTags), index_.records[size_t(child)].handle);
+        }
+    }
+}
+
+void DxfDocument::leaveGroups(uint64_t handle)
+{
+    // Members are found in the groups themselves: not every writer gives them reactors.
+    for (RecordId group : index_.groups) {
+        if (file_.isErased(group))
+            continue;
+        DxfTags tags = file_.tags(group);
+        const auto member = [&](const DxfTag& tag) { return tag.code == 340 && parseHandle(tag.value()) == handle; };
+        const auto removed = std::remove_if(tags.begin() + 1, tags.end(), member);
+        if (removed != tags.end()) {
+            tags.erase(removed, tags.end());
+            file_.replace(group, std::move(tags));
+        }
+    }
+}
+
+void DxfDocument::erase(EntityId id)
+{
+    requireEntity(id);
+    const RecordId last = lastOf(id);
+    const DxfTags tags = file_.tags(id);
+    const RecordInfo& info = index_.records[size_t(id)];
+    if (info.primary) {  // what a duplicated handle points to is not this entity's for sure
+        leaveGroups(info.handle);
+        eraseOwned(tags, info.handle);
+    }
+    for (RecordId record = id;; record = file_.next(record)) {
+        file_.erase(record);
+        if (record == last)
+            break;
+    }
+}
+
+}  // namespace cad

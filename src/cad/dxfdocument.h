@@ -1,0 +1,98 @@
+#pragma once
+// A DXF drawing opened for editing its TEXT entities. The file is kept at the tag level
+// (DxfFile): whatever no edit touches is written back byte for byte. Entities are
+// addressed by an EntityId that stays valid, and unique, for the life of the document;
+// `key` gives the string the automation interface hands out as the entity's handle.
+
+#include "dxfcodec.h"
+#include "dxffile.h"
+#include "dxfindex.h"
+#include "dxftext.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace cad {
+
+using EntityId = RecordId;
+
+enum class Space { Model, Paper, Block };
+
+struct EntityPlace {
+    Space space = Space::Model;
+    QString block;  ///< name of the block when `space` is Block
+};
+
+class DxfDocument {
+public:
+    // Throws DxfError naming the file (and the line) when it cannot be read.
+    static DxfDocument open(const QString& path);
+    static DxfDocument fromBytes(QByteArray bytes, const QString& name);
+
+    DxfDocument(DxfDocument&&) noexcept;
+    DxfDocument& operator=(DxfDocument&&) noexcept;
+    ~DxfDocument();
+
+    // Atomic; the file it replaces is kept as NAME.bak. Throws DxfError.
+    void save(const QString& path) const;
+    QByteArray toBytes() const;
+    bool isModified() const { return file_.isModified(); }
+
+    const QString& fileName() const { return file_.name(); }
+    QByteArray version() const;  ///< $ACADVER; "AC1009" without one
+    const DxfCodec& codec() const { return codec_; }
+    bool hasHandles() const { return index_.anyHandle; }
+
+    // Graphical entities of the ENTITIES section and the blocks, in file order; the
+    // VERTEX, ATTRIB and SEQEND records of an entity are part of it.
+    std::vector<EntityId> entities() const;
+    bool contains(EntityId id) const;  ///< a graphical entity that is not erased
+    QByteArray type(EntityId id) const;  ///< "TEXT", "LINE" ...
+    EntityPlace place(EntityId id) const;
+    QString layer(EntityId id) const;
+    DxfTags tags(EntityId id) const;
+
+    // The handle for most entities ("1A2"); "1A2#57" for a later entity with a handle an
+    // earlier one already has, "#57" for an entity without one.
+    QString key(EntityId id) const;
+    std::optional<EntityId> find(QStringView key) const;  ///< entities only
+
+    // The text functions throw DxfError when `id` is no TEXT or a value is malformed;
+    // edits return false when nothing had to change (see dxftext.h).
+    TextProperties text(EntityId id) const;
+    bool setTextString(EntityId id, QStringView string);
+    bool setTextAlignment(EntityId id, int alignment);
+    bool setTextInsertionPoint(EntityId id, const Point3& world);
+    bool setTextAlignmentPoint(EntityId id, const Point3& world);
+
+    // A copy right after the entity: a new handle beyond $HANDSEED and every handle of
+    // the file ($HANDSEED advanced), no reactors and no extension dictionary; extended
+    // data kept. A drawing without handles gets none.
+    EntityId copy(EntityId id);
+    // Erases the entity with its VERTEX/ATTRIB/SEQEND records, the objects it owns (its
+    // extension dictionary) and its membership in groups.
+    void erase(EntityId id);
+
+private:
+    DxfDocument(DxfFile file, DxfIndex index);
+
+    void requireEntity(EntityId id) const;
+    DxfTags textTags(EntityId id) const;
+    TextFormat textFormat() const;
+    template <typename Edit>
+    bool editText(EntityId id, Edit edit);
+    RecordId lastOf(EntityId id) const;
+    RecordId recordOfHandle(QByteArrayView handle) const;
+    void eraseOwned(const DxfTags& tags, uint64_t owner);
+    void leaveGroups(uint64_t handle);
+    uint64_t takeHandle();
+
+    DxfFile file_;
+    DxfIndex index_;
+    DxfCodec codec_;
+    int version_;
+};
+
+}  // namespace cad

@@ -1,0 +1,83 @@
+#pragma once
+// An ASCII DXF file held as records: a record is the run of tags from one 0 tag up to
+// the next (an entity, a table entry, a section head with all its header variables).
+// Records nobody edited stay bytes of the file as read; an edited record holds its
+// tags. Writing the file back gives the same bytes for everything not edited, so an
+// unchanged file saves byte-identical. Nothing here knows what a tag means.
+
+#include "dxftag.h"
+#include "dxftagwriter.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QIODevice;
+
+namespace cad {
+
+using RecordId = int32_t;  ///< stable for the life of the file; -1 = none
+
+// Bytes of an average record, to size tables before a file is read.
+extern const qsizetype kTypicalRecordBytes;
+
+// Sees every record and tag while a file is read, in file order; `size` is the number of
+// bytes to be read. The views point into the file's bytes, which live as long as the file.
+class DxfTagVisitor {
+public:
+    virtual ~DxfTagVisitor() = default;
+    virtual void start(qsizetype size) = 0;
+    virtual void record(RecordId id, QByteArrayView type) = 0;  ///< at its 0 tag
+    virtual void tag(int code, QByteArrayView value) = 0;       ///< every further tag
+    virtual void finish() = 0;                                  ///< after 0/EOF
+};
+
+class DxfFile {
+public:
+    // Reads `bytes` (the whole file); throws DxfError naming `name` and the line when
+    // they are no ASCII DXF: binary DXF, DWG, a line that is no group code, no 0/EOF.
+    static DxfFile parse(QByteArray bytes, const QString& name, DxfTagVisitor* visitor = nullptr);
+    // The same, reading the whole of `device` (a file of known size) as it goes.
+    static DxfFile read(QIODevice& device, const QString& name, DxfTagVisitor* visitor = nullptr);
+
+    const QString& name() const { return name_; }
+    const DxfStyle& style() const { return style_; }
+
+    RecordId first() const;
+    RecordId next(RecordId id) const;  ///< next record in file order that is not erased; -1 at the end
+    int32_t size() const { return int32_t(records_.size()); }  ///< ids handed out, erased ones too
+    bool isErased(RecordId id) const { return records_[size_t(id)].erased; }
+    int line(RecordId id) const { return records_[size_t(id)].line; }  ///< 0 for a record made since
+    QByteArrayView type(RecordId id) const;  ///< value of its 0 tag, trimmed; empty for a leading comment run
+
+    DxfTags tags(RecordId id) const;
+    void replace(RecordId id, DxfTags tags);
+    RecordId insertAfter(RecordId id, DxfTags tags);
+    void erase(RecordId id);
+    bool isModified() const { return modified_; }
+
+    bool write(QIODevice& out) const;  ///< false when the device fails
+    QByteArray toBytes() const;
+
+private:
+    struct Record {
+        qsizetype begin = 0;  ///< bytes of the file as read, when `edited` is empty
+        qsizetype end = 0;
+        RecordId next = -1;
+        int line = 0;
+        bool erased = false;
+        std::unique_ptr<DxfTags> edited;
+    };
+    friend class DxfLoader;
+
+    QString name_;
+    QByteArray bytes_;
+    qsizetype headEnd_ = 0;    ///< a byte order mark before the first tag
+    qsizetype tailBegin_ = 0;  ///< whatever follows the 0/EOF tag, to the end
+    DxfStyle style_;
+    std::vector<Record> records_;
+    bool modified_ = false;
+};
+
+}  // namespace cad

@@ -1,0 +1,192 @@
+// Reading an ASCII DXF file into records: one pass over the lines that checks every
+// group code, finds the record boundaries and the file's writing style. A file is read
+// in blocks and each block is split while it is still in the processor's cache.
+
+#include "dxferror.h"
+#include "dxffile.h"
+
+#include <QIODevice>
+
+namespace cad {
+
+const qsizetype kTypicalRecordBytes = 128;
+
+namespace {
+
+const QByteArrayView kBinarySentinel = "AutoCAD Binary DXF";
+const QByteArrayView kByteOrderMark = "\xEF\xBB\xBF";
+constexpr qsizetype kBlock = 256 * 1024;
+
+bool looksLikeDwg(QByteArrayView bytes)
+{
+    // DWG files open with their version: "AC1015", "AC1032", "AC2.10" ...
+    return bytes.size() >= 6 && bytes.startsWith("AC") &&
+           (bytes.sliced(2, 4).startsWith("10") || bytes.sliced(2, 4).startsWith("1.") ||
+            bytes.sliced(2, 4).startsWith("2."));
+}
+
+bool isIntegerCode(int code)
+{
+    return (code >= 60 && code <= 99) || (code >= 170 && code <= 179) || (code >= 270 && code <= 289);
+}
+
+}  // namespace
+
+class DxfLoader {
+public:
+    // `device`: where the rest of the file's bytes come from; null when they are all there.
+    DxfLoader(DxfFile& file, DxfTagVisitor* visitor, QIODevice* device, qsizetype filled)
+        : file_(file), visitor_(visitor), device_(device), filled_(filled)
+    {
+    }
+
+    void run()
+    {
+        const QString& name = file_.name_;
+        while (filled_ < kBlock && more()) {
+        }
+        const QByteArrayView start = QByteArrayView(file_.bytes_).first(filled_);
+        if (start.startsWith(kBinarySentinel))
+            throw DxfError(name, 0, QStringLiteral("binary DXF is not supported; save the drawing as ASCII DXF"));
+        if (looksLikeDwg(start))
+            throw DxfError(name, 0, QStringLiteral("this is a DWG drawing, not a DXF file"));
+
+        // Room for the records of a typical drawing up front: growing the table as it
+        // fills would copy it again and again.
+        file_.records_.reserve(size_t(file_.bytes_.size() / kTypicalRecordBytes));
+        if (visitor_)
+            visitor_->start(file_.bytes_.size());
+        qsizetype pos = start.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
+        file_.headEnd_ = pos;
+        int line = 1;
+        qsizetype crlf = 0;
+        qsizetype lf = 0;
+        bool codeStyleKnown = false;
+        bool integerStyleKnown = false;
+        while (pos < filled_ || more()) {
+            const LineSpan codeLine = lineAt(pos);
+            const QByteArrayView bytes = QByteArrayView(file_.bytes_).first(filled_);
+            const std::optional<int> code = parseGroupCode(bytes.sliced(pos, codeLine.contentEnd - pos));
+            if (!code || *code > 1071) {
+                if (file_.records_.empty() && isBlankToTheEnd())
+                    throw DxfError(name, 0, QStringLiteral("the file is empty"));
+                throw DxfError(name, line, QStringLiteral("\"%1\" is no group code; the file is not a DXF file or is damaged")
+                                               .arg(QString::fromLatin1(bytes.sliced(pos, std::min<qsizetype>(codeLine.contentEnd - pos, 40)))));
+            }
+            if (codeLine.next >= filled_ && !more())
+                throw DxfError(name, line, QStringLiteral("group code %1 has no value; the file is truncated").arg(*code));
+            const LineSpan valueLine = lineAt(codeLine.next);
+            const QByteArrayView value = QByteArrayView(file_.bytes_).sliced(valueLine.begin, valueLine.contentEnd - valueLine.begin);
+            for (const LineSpan& span : {codeLine, valueLine}) {
+                if (span.next - span.contentEnd == 2)
+                    ++crlf;
+                else if (span.next > span.contentEnd)
+                    ++lf;
+            }
+
+            if (*code == 0 || file_.records_.empty()) {
+                if (!file_.records_.empty())
+                    file_.records_.back().end = pos;
+                DxfFile::Record record;
+                record.begin = pos;
+                record.line = line;
+                file_.records_.push_back(std::move(record));
+            }
+            if (*code == 0) {
+                if (!codeStyleKnown) {
+                    file_.style_.padCodes = codeLine.contentEnd - pos > 1;
+                    codeStyleKnown = true;
+                }
+                const QByteArrayView type = trimBlanks(value);
+                if (visitor_)
+                    visitor_->record(RecordId(file_.records_.size() - 1), type);
+                if (type == "EOF") {
+                    while (more()) {
+                    }
+                    file_.records_.back().end = valueLine.next;
+                    file_.tailBegin_ = valueLine.next;
+                    finish(crlf, lf);
+                    return;
+                }
+            } else {
+                if (!integerStyleKnown && isIntegerCode(*code)) {
+                    file_.style_.padIntegers = value.startsWith(' ');
+                    integerStyleKnown = true;
+                }
+                if (visitor_)
+                    visitor_->tag(*code, value);
+            }
+            pos = valueLine.next;
+            line += 2;
+        }
+        if (file_.records_.empty())
+            throw DxfError(name, 0, QStringLiteral("the file is empty"));
+        throw DxfError(name, line, QStringLiteral("the file ends without 0/EOF; it is truncated"));
+    }
+
+private:
+    // Reads the next block; false at the end of the file.
+    bool more()
+    {
+        if (!device_ || filled_ == file_.bytes_.size())
+            return false;
+        const qint64 read = device_->read(file_.bytes_.data() + filled_, std::min(kBlock, file_.bytes_.size() - filled_));
+        if (read < 0)
+            throw DxfError(file_.name_, 0, QStringLiteral("cannot be read: %1").arg(device_->errorString()));
+        if (read == 0)
+            throw DxfError(file_.name_, 0, QStringLiteral("cannot be read: it changed while it was read"));
+        filled_ += read;
+        return true;
+    }
+
+    // The line at `pos`, reading on until its end is there.
+    LineSpan lineAt(qsizetype pos)
+    {
+        for (;;) {
+            const LineSpan span = scanLine(QByteArrayView(file_.bytes_).first(filled_), pos);
+            if (span.next < filled_ || span.next > span.contentEnd || !more())
+                return span;
+        }
+    }
+
+    bool isBlankToTheEnd()
+    {
+        while (more()) {
+        }
+        return QByteArrayView(file_.bytes_).first(filled_).trimmed().isEmpty();
+    }
+
+    void finish(qsizetype crlf, qsizetype lf)
+    {
+        file_.style_.lineEnding = crlf > lf ? "\r\n" : "\n";
+        for (size_t i = 0; i + 1 < file_.records_.size(); ++i)
+            file_.records_[i].next = RecordId(i + 1);
+        if (visitor_)
+            visitor_->finish();
+    }
+
+    DxfFile& file_;
+    DxfTagVisitor* visitor_;
+    QIODevice* device_;
+    qsizetype filled_;
+};
+
+DxfFile DxfFile::parse(QByteArray bytes, const QString& name, DxfTagVisitor* visitor)
+{
+    DxfFile file;
+    file.name_ = name;
+    file.bytes_ = std::move(bytes);
+    DxfLoader(file, visitor, nullptr, file.bytes_.size()).run();
+    return file;
+}
+
+DxfFile DxfFile::read(QIODevice& device, const QString& name, DxfTagVisitor* visitor)
+{
+    DxfFile file;
+    file.name_ = name;
+    file.bytes_ = QByteArray(device.size(), Qt::Uninitialized);
+    DxfLoader(file, visitor, &device, 0).run();
+    return file;
+}
+
+}  // namespace cad

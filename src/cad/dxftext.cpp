@@ -1,0 +1,237 @@
+#include "dxftext.h"
+
+#include "dxferror.h"
+#include "entitytags.h"
+
+#include <cmath>
+
+namespace cad {
+
+namespace {
+
+const QByteArrayView kTextMarker = "AcDbText";
+
+double realAt(const DxfTags& tags, int index, const TextFormat& format)
+{
+    const DxfTag& tag = tags[size_t(index)];
+    const std::optional<double> value = parseReal(tag.value());
+    if (!value)
+        throw DxfError(format.fileName, tag.line,
+                       QStringLiteral("group %1 holds \"%2\", which is no number").arg(tag.code).arg(QString::fromUtf8(tag.value())));
+    return *value;
+}
+
+int integerOf(const DxfTags& tags, int code, const TextFormat& format)
+{
+    const int index = findDataTag(tags, code);
+    if (index < 0)
+        return 0;
+    const DxfTag& tag = tags[size_t(index)];
+    const std::optional<int64_t> value = parseInteger(tag.value());
+    if (!value || *value < -32768 || *value > 32767)
+        throw DxfError(format.fileName, tag.line,
+                       QStringLiteral("group %1 holds \"%2\", which is no integer").arg(code).arg(QString::fromUtf8(tag.value())));
+    return int(*value);
+}
+
+// A point stored in groups base, base + 10, base + 20; a missing coordinate is 0.
+std::optional<Point3> pointOf(const DxfTags& tags, int base, const TextFormat& format)
+{
+    if (findDataTag(tags, base) < 0)
+        return std::nullopt;
+    Point3 point{};
+    for (int axis = 0; axis < 3; ++axis) {
+        const int index = findDataTag(tags, base + 10 * axis);
+        if (index >= 0)
+            point[size_t(axis)] = realAt(tags, index, format);
+    }
+    return point;
+}
+
+Ocs ocsOf(const DxfTags& tags, const TextFormat& format)
+{
+    return Ocs(pointOf(tags, 210, format).value_or(Point3{0, 0, 1}));
+}
+
+Justification justificationIn(const DxfTags& tags, const TextFormat& format)
+{
+    return {integerOf(tags, 72, format), integerOf(tags, 73, format)};
+}
+
+// Where a tag of the first AcDbText subclass goes when it is missing: before the second
+// marker, else before the extended data.
+int firstSubclassEnd(const DxfTags& tags)
+{
+    const int second = findMarker(tags, kTextMarker, 1);
+    return second >= 0 ? second : xdataBegin(tags);
+}
+
+void setPoint(DxfTags& tags, int base, const Point3& point, const TextFormat& format)
+{
+    int previous = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const int code = base + 10 * axis;
+        const double value = point[size_t(axis)];
+        const int index = findDataTag(tags, code);
+        if (index >= 0) {
+            if (realAt(tags, index, format) != value)
+                setTagValue(tags[size_t(index)], formatReal(value));
+            previous = index;
+        } else if (axis < 2 || value != 0) {  // a flat file keeps its points flat while z is 0
+            const int at = previous >= 0 ? previous + 1 : firstSubclassEnd(tags);
+            tags.insert(tags.begin() + at, makeTag(code, formatReal(value), format.style));
+            previous = at;
+        }
+    }
+}
+
+void setInteger(DxfTags& tags, int code, int value, int insertAt, const TextFormat& format)
+{
+    const int index = findDataTag(tags, code);
+    if (index >= 0)
+        setTagValue(tags[size_t(index)], formatInteger(code, value, format.style, &tags[size_t(index)]));
+    else if (value != 0)
+        tags.insert(tags.begin() + insertAt, makeTag(code, formatInteger(code, value, format.style), format.style));
+}
+
+// Where 73 goes when it is missing: after the second AcDbText marker, which an R13+
+// text gets when it lacks it; a text without markers takes it before its extended data.
+int verticalInsertionPoint(DxfTags& tags, const TextFormat& format)
+{
+    const int second = findMarker(tags, kTextMarker, 1);
+    if (second >= 0)
+        return second + 1;
+    const int end = xdataBegin(tags);
+    if (format.subclassMarkers && findMarker(tags, kTextMarker, 0) >= 0) {
+        tags.insert(tags.begin() + end, makeTag(100, kTextMarker, format.style));
+        return end + 1;
+    }
+    return end;
+}
+
+void requireFinite(const Point3& point, const TextFormat& format)
+{
+    for (double value : point) {
+        if (!std::isfinite(value))
+            throw DxfError(format.fileName, 0, QStringLiteral("a text cannot be placed at a point that is not finite"));
+    }
+}
+
+Point3 operator-(const Point3& a, const Point3& b)
+{
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+Point3 operator+(const Point3& a, const Point3& b)
+{
+    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
+
+}  // namespace
+
+TextProperties readText(const DxfTags& tags, const TextFormat& format)
+{
+    TextProperties text;
+    const int string = findDataTag(tags, 1);
+    if (string >= 0)
+        text.string = format.codec.decode(tags[size_t(string)].value());
+    const int layer = findDataTag(tags, 8);
+    text.layer = layer >= 0 ? format.codec.decode(tags[size_t(layer)].trimmed()) : QStringLiteral("0");
+    text.justification = justificationIn(tags, format);
+    text.alignment = alignmentOf(text.justification);
+    const Ocs ocs = ocsOf(tags, format);
+    const Point3 first = pointOf(tags, 10, format).value_or(Point3{});
+    text.insertion = ocs.toWorld(first);
+    text.alignmentPoint = ocs.toWorld(pointOf(tags, 11, format).value_or(first));
+    return text;
+}
+
+bool setTextString(DxfTags& tags, QStringView text, const TextFormat& format)
+{
+    if (text.contains(u'\n') || text.contains(u'\r'))
+        throw DxfError(format.fileName, 0, QStringLiteral("a single-line text cannot hold a line break"));
+    const int index = findDataTag(tags, 1);
+    if (index >= 0 && format.codec.decode(tags[size_t(index)].value()) == text)
+        return false;
+    const QByteArray bytes = format.codec.encode(text);
+    if (bytes.size() > format.maxStringBytes)
+        throw DxfError(format.fileName, 0, QStringLiteral("the string takes %1 bytes; this drawing version holds at most %2")
+                                               .arg(bytes.size()).arg(format.maxStringBytes));
+    if (index >= 0)
+        setTagValue(tags[size_t(index)], bytes);
+    else
+        tags.insert(tags.begin() + firstSubclassEnd(tags), makeTag(1, bytes, format.style));
+    return true;
+}
+
+bool setTextAlignment(DxfTags& tags, int alignment, const TextFormat& format)
+{
+    const std::optional<Justification> wanted = justificationOf(alignment);
+    if (!wanted)
+        throw DxfError(format.fileName, 0, QStringLiteral("text alignment %1 is not one of 0 to 14").arg(alignment));
+    const std::optional<int> current = alignmentOf(justificationIn(tags, format));
+    if (current == alignment)
+        return false;
+    if (alignment == 0) {
+        for (int code : {11, 21, 31}) {
+            const int index = findDataTag(tags, code);
+            if (index >= 0)
+                tags.erase(tags.begin() + index);
+        }
+    } else if (current == 0 || findDataTag(tags, 11) < 0) {
+        // The alignment point starts where the text stands: the numbers of group 10 as written.
+        int previous = -1;
+        for (int axis = 0; axis < 3; ++axis) {
+            const int source = findDataTag(tags, 10 + 10 * axis);
+            if (source < 0 && axis == 2)
+                break;
+            const QByteArray value = source >= 0 ? tags[size_t(source)].trimmed().toByteArray() : QByteArray("0.0");
+            const int code = 11 + 10 * axis;
+            const int index = findDataTag(tags, code);
+            if (index >= 0) {
+                setTagValue(tags[size_t(index)], value);
+                previous = index;
+            } else {
+                const int at = previous >= 0 ? previous + 1 : firstSubclassEnd(tags);
+                tags.insert(tags.begin() + at, makeTag(code, value, format.style));
+                previous = at;
+            }
+        }
+    }
+    setInteger(tags, 72, wanted->horizontal, firstSubclassEnd(tags), format);
+    if (findDataTag(tags, 73) >= 0 || wanted->vertical != 0)
+        setInteger(tags, 73, wanted->vertical, verticalInsertionPoint(tags, format), format);
+    return true;
+}
+
+bool setTextInsertionPoint(DxfTags& tags, const Point3& world, const TextFormat& format)
+{
+    requireFinite(world, format);
+    const Ocs ocs = ocsOf(tags, format);
+    const Point3 first = pointOf(tags, 10, format).value_or(Point3{});
+    const Point3 target = ocs.fromWorld(world);
+    if (target == first && findDataTag(tags, 10) >= 0)
+        return false;
+    if (const std::optional<Point3> second = pointOf(tags, 11, format))
+        setPoint(tags, 11, *second + (target - first), format);
+    setPoint(tags, 10, target, format);
+    return true;
+}
+
+bool setTextAlignmentPoint(DxfTags& tags, const Point3& world, const TextFormat& format)
+{
+    requireFinite(world, format);
+    if (alignmentOf(justificationIn(tags, format)) == 0)
+        return false;
+    const Ocs ocs = ocsOf(tags, format);
+    const Point3 first = pointOf(tags, 10, format).value_or(Point3{});
+    const std::optional<Point3> second = pointOf(tags, 11, format);
+    const Point3 target = ocs.fromWorld(world);
+    if (second && target == *second)
+        return false;
+    setPoint(tags, 10, first + (target - second.value_or(first)), format);
+    setPoint(tags, 11, target, format);
+    return true;
+}
+
+}  // namespace cad

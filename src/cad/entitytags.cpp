@@ -1,0 +1,92 @@
+#include "entitytags.h"
+
+namespace cad {
+
+namespace {
+
+bool opensGroup(const DxfTag& tag)
+{
+    return tag.code == 102 && tag.trimmed().startsWith('{');
+}
+
+bool closesGroup(const DxfTag& tag)
+{
+    return tag.code == 102 && tag.trimmed() == "}";
+}
+
+// Index past the application group opened at `at` (its closing brace included).
+int groupEnd(const DxfTags& tags, int at, int limit)
+{
+    for (int i = at + 1; i < limit; ++i) {
+        if (closesGroup(tags[size_t(i)]))
+            return i + 1;
+    }
+    return limit;
+}
+
+}  // namespace
+
+int xdataBegin(const DxfTags& tags)
+{
+    for (int i = 1; i < int(tags.size()); ++i) {
+        if (tags[size_t(i)].code == 1001)
+            return i;
+    }
+    return int(tags.size());
+}
+
+int findDataTag(const DxfTags& tags, int code, int from)
+{
+    const int limit = xdataBegin(tags);
+    for (int i = std::max(from, 1); i < limit;) {
+        const DxfTag& tag = tags[size_t(i)];
+        if (opensGroup(tag)) {
+            i = groupEnd(tags, i, limit);
+            continue;
+        }
+        if (tag.code == code)
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+int findMarker(const DxfTags& tags, QByteArrayView marker, int nth)
+{
+    for (int i = findDataTag(tags, 100); i >= 0; i = findDataTag(tags, 100, i + 1)) {
+        if (tags[size_t(i)].trimmed() == marker && nth-- == 0)
+            return i;
+    }
+    return -1;
+}
+
+std::vector<QByteArray> appGroupValues(const DxfTags& tags, QByteArrayView name, int code)
+{
+    std::vector<QByteArray> values;
+    const int limit = xdataBegin(tags);
+    for (int i = 1; i < limit; ++i) {
+        if (!tags[size_t(i)].is(102, name))
+            continue;
+        const int end = groupEnd(tags, i, limit);
+        for (int j = i + 1; j < end; ++j) {
+            if (tags[size_t(j)].code == code)
+                values.push_back(tags[size_t(j)].trimmed().toByteArray());
+        }
+        i = end - 1;
+    }
+    return values;
+}
+
+bool removeAppGroup(DxfTags& tags, QByteArrayView name)
+{
+    const int limit = xdataBegin(tags);
+    for (int i = 1; i < limit; ++i) {
+        if (tags[size_t(i)].is(102, name)) {
+            tags.erase(tags.begin() + i, tags.begin() + groupEnd(tags, i, limit));
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace cad
