@@ -11,6 +11,7 @@ out=${FUZZ_BUILD:-$root/build-fuzz}
 seconds=${1:-600}
 shift || true
 mkdir -p "$out/corpus"
+"$root/scripts/install-deps" --fuzz
 
 files=("$here/dxf_reader_fuzz.cpp")
 for name in dxferror dxftag dxftagwriter dxffile dxfloader dxfindex dxfcodec entitytags \
