@@ -51,7 +51,7 @@ struct CommandFixture {
     {
         std::vector<FakeText> texts;
         for (int i = 0; i < count; ++i)
-            texts.push_back({u"L" + QString::number(i).toStdU16String(), u"0", 0, {0, -step * i, 0}, {}});
+            texts.push_back({QStringLiteral("L%1").arg(i).toStdU16String(), u"0", 0, {0, -step * i, 0}, {}});
         return fetch(texts);
     }
 
