@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -105,9 +107,21 @@ std::span<const ZenHanPair> ZenHanPairs(ZenHanTable table)
 
 void ConvertByTable(QString& text, TableConversion conversion, const std::function<void()>& afterPair)
 {
+    // A cheap filter over the units present (a unit removed by a pair may stay
+    // marked): most pairs of a table do not occur in a given line and need no search.
+    const auto bit = [](QChar c) { return uint64_t(1) << (c.unicode() & 63); };
+    uint64_t present = 0;
+    for (QChar c : std::as_const(text))
+        present |= bit(c);
     const bool toFull = conversion.direction == WidthDirection::ToFull;
     for (const ZenHanPair& pair : ZenHanPairs(conversion.table)) {
-        text = toFull ? ReplaceAll(text, pair.half, pair.full, false) : ReplaceAll(text, pair.full, pair.half, false);
+        const QStringView search = toFull ? pair.half : pair.full;
+        const QStringView replacement = toFull ? pair.full : pair.half;
+        if (present & bit(search.front())) {
+            text = ReplaceAll(text, search, replacement, false);
+            for (QChar c : replacement)
+                present |= bit(c);
+        }
         if (afterPair)
             afterPair();
     }
