@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <functional>
 
@@ -82,7 +83,7 @@ private:
 
     QEventLoop* pickLoop_ = nullptr;
     bool closeAfterPick_ = false;
-    QWidget* mainWindow_ = nullptr;
+    QPointer<QWidget> mainWindow_;
     bool closing_ = false;
     bool closedByMainWindow_ = false;
 };
