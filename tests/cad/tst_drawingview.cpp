@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <map>
 #include <memory>
 
 using namespace cad;
@@ -114,6 +115,8 @@ private Q_SLOTS:
     void dragPans_data();
     void dragPans();
     void arcsTurnTheWayTheyAreDrawn();
+    void textPlacement_data();
+    void textPlacement();
 
     void clickTogglesTexts();
     void windowSelection_data();
@@ -245,6 +248,52 @@ void TestDrawingView::arcsTurnTheWayTheyAreDrawn()
     const QRectF bulged = canvas().outlineOf(idOf("2B")).value().boundingRect();
     QVERIFY(bulged.top() >= canvas().toScreen(QPointF(20, 0)).y() - 1);
     QVERIFY(std::abs(bulged.height() - 2 * canvas().scale()) < 2);
+}
+
+void TestDrawingView::textPlacement_data()
+{
+    QTest::addColumn<QString>("placement");  ///< tags after the string, with 10/20/30
+    QTest::addColumn<QString>("measure");
+    QTest::addColumn<double>("expected");
+    const QString at10 = QStringLiteral("10 10\n20 0\n30 0\n");
+    const QString at11 = QStringLiteral("11 10\n21 0\n31 0\n");
+    QTest::newRow("left: starts at the insertion point") << at10 << "left" << 10.0;
+    QTest::newRow("left: the capitals reach the height") << at10 << "top" << 2.5;
+    QTest::newRow("right: ends at the alignment point") << "10 0\n20 0\n30 0\n72 2\n" + at11 << "right" << 10.0;
+    QTest::newRow("centre: centred on it") << "10 0\n20 0\n30 0\n72 1\n" + at11 << "centreX" << 10.0;
+    QTest::newRow("top left: the top on it") << "10 0\n20 0\n30 0\n73 3\n" + at11 << "top" << 0.0;
+    QTest::newRow("middle centre: the capitals' middle on it") << "10 0\n20 0\n30 0\n72 1\n73 2\n" + at11 << "top"
+                                                               << 1.25;
+    QTest::newRow("fit: from 10 to 11") << "10 0\n20 0\n30 0\n72 5\n11 30\n21 0\n31 0\n" << "width" << 30.0;
+    QTest::newRow("width factor") << at10 + "41 0.5\n" << "widthRatio" << 0.5;
+    QTest::newRow("rotated a quarter turn: reads upwards") << at10 + "50 90\n" << "heightRatio" << 1.0;
+}
+
+void TestDrawingView::textPlacement()
+{
+    QFETCH(QString, placement);
+    QFETCH(QString, measure);
+    QFETCH(double, expected);
+    // The same string once plain at the left, once placed as the row says.
+    const QString plain = QStringLiteral("0 TEXT\n5 4A\n8 0\n10 0\n20 -20\n30 0\n40 2.5\n1 HEH\n");
+    QVERIFY(view->openDrawing(write("placed.dxf", fixture::drawing(plain + "0 TEXT\n5 4B\n8 0\n40 2.5\n1 HEH\n" + placement))));
+    const auto worldBox = [this](const QString& handle) {
+        const QRectF screen = canvas().outlineOf(idOf(handle)).value().boundingRect();
+        return QRectF(canvas().toWorld(screen.bottomLeft()), canvas().toWorld(screen.topRight()));
+    };
+    const QRectF box = worldBox("4B");  // Y up: top() is the lowest, bottom() the highest
+    const QRectF reference = worldBox("4A");
+    const std::map<QString, double> measures{
+        {"left", box.left()},
+        {"right", box.right()},
+        {"centreX", box.center().x()},
+        {"top", box.bottom()},
+        {"width", box.width()},
+        {"widthRatio", box.width() / reference.width()},
+        {"heightRatio", box.height() / reference.width()},
+    };
+    const double actual = measures.at(measure);
+    QVERIFY2(std::abs(actual - expected) < 0.15, qPrintable(QStringLiteral("%1 = %2").arg(measure).arg(actual)));
 }
 
 void TestDrawingView::clickTogglesTexts()
