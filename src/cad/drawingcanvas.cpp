@@ -78,12 +78,7 @@ QPainterPath outlinePath(const Outline& outline)
         .map(path);
 }
 
-// Bounds that keep lines of no width or height, which QRectF::united drops.
-QRectF boundsOf(const QPainterPath& path)
-{
-    return path.controlPointRect();
-}
-
+// Unlike QRectF::intersects, also true for the bounds of a level or plumb line.
 bool overlaps(const QRectF& a, const QRectF& b)
 {
     return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
@@ -102,7 +97,6 @@ QPainterPath areaOf(const QPolygonF& polygon)
 DrawingCanvas::DrawingCanvas(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 150);
 }
@@ -132,7 +126,7 @@ DrawingCanvas::Item DrawingCanvas::makeItem(EntityShape shape) const
     Item item{std::move(shape), {}, {}, {}, {}};
     if (const auto* outline = std::get_if<Outline>(&item.shape)) {
         item.path = outlinePath(*outline);
-        item.bounds = boundsOf(item.path);
+        item.bounds = item.path.controlPointRect();
         return item;
     }
     const TextShape& text = std::get<TextShape>(item.shape);
@@ -145,8 +139,10 @@ DrawingCanvas::Item DrawingCanvas::makeItem(EntityShape shape) const
     if (text.span > 0 && advance > 0) {
         if (text.horizontal == 5)  // fit: the width alone follows the span
             scaleX = text.span / advance;
-        else  // aligned: the height follows too
-            scaleX = (scaleY = text.span / (advance * text.widthFactor)) * text.widthFactor;
+        else {  // aligned: the height follows too
+            scaleY = text.span / (advance * text.widthFactor);
+            scaleX = scaleY * text.widthFactor;
+        }
         run = text.span;
     }
     const int h = text.horizontal;
@@ -307,6 +303,9 @@ void DrawingCanvas::drawItem(QPainter& painter, const Item& item, const QColor& 
 {
     const QTransform toScreen = view();
     if (!item.isText()) {
+        QPen pen(colour, 1);
+        pen.setCosmetic(true);  // one pixel at any zoom
+        painter.setPen(pen);
         painter.setTransform(toScreen);
         painter.drawPath(item.path);
         return;
@@ -316,6 +315,7 @@ void DrawingCanvas::drawItem(QPainter& painter, const Item& item, const QColor& 
     const double pixels = QLineF(glyphs.map(QPointF(0, 0)), glyphs.map(QPointF(0, -textMetrics().capHeight()))).length();
     painter.resetTransform();
     if (pixels < kSmallestText) {
+        painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawPolygon(toScreen.map(item.box));
         painter.setBrush(Qt::NoBrush);
@@ -351,9 +351,6 @@ void DrawingCanvas::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF visible = view().inverted().mapRect(QRectF(rect()));
 
-    QPen outlinePen(kOutline, 1);
-    outlinePen.setCosmetic(true);
-    painter.setPen(outlinePen);
     for (EntityId id : order_) {
         const Item& item = items_.at(id);
         if (!item.isText() && overlaps(item.bounds, visible))
@@ -376,7 +373,7 @@ void DrawingCanvas::paintEvent(QPaintEvent*)
     }
 
     if (band_) {
-        const bool crossing = band_->width() < 0;
+        const bool crossing = band_->right() < band_->left();
         const QColor colour = crossing ? kCrossingBand : kWindowBand;
         QColor fill = colour;
         fill.setAlpha(40);
