@@ -2,7 +2,8 @@
 """Writes samples/sample.dxf, the drawing `make run` opens.
 
 A small piping layout: a title, room names, a column of valve tags and a row of
-grid labels in circles, with lines, polylines, circles and arcs around them.
+grid labels in circles, with lines, polylines (lightweight and 2-D), circles and arcs
+around them.
 R2000 in the Japanese code page (ANSI_932), as many Japanese drawings are.
 Run with Debian's interpreter, which sees python3-ezdxf: /usr/bin/python3 samples/make_sample.py
 """
@@ -42,6 +43,14 @@ for i in range(8):
     msp.add_line((23, y + 1.5), (30, y + 1.5), dxfattribs={"layer": "設備"})
     text(f"V-{i + 1:02d}", 32, y)
     text(f"ﾊﾞﾙﾌﾞ {i + 1}", 60, y, height=2.5, align=A.BOTTOM_LEFT)
+
+# The header pipe that feeds the valves: a 2-D polyline with a rounded corner, and a
+# branch to each valve.
+msp.add_polyline2d([(12, 86.5, 0), (12, 12, 0.41421356), (16, 8, 0), (110, 8, 0), (110, 10.5, 0)], format="xyb",
+                   dxfattribs={"layer": "設備"})
+for i in range(8):
+    y = 85 - i * 10 + 1.5
+    msp.add_line((12, y), (17, y), dxfattribs={"layer": "設備"})
 
 # A row of grid labels in circles along the bottom, left to right.
 for i in range(6):

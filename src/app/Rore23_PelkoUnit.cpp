@@ -306,6 +306,12 @@ void TPelkoMainForm::Timer1Timer()
     if (Memo1->palette().color(QPalette::Base) != background)
         setPaletteColor(Memo1, QPalette::Base, background);
 
+    const QString handle = r < textList.size() ? textList[r].sHnd : QString();
+    if (handle != caretHandle_) {
+        caretHandle_ = handle;
+        emit caretTextChanged(handle);
+    }
+
     const bool undoable = Memo1->canUndo() || undoFlag;
     if (SpeedButton4->isEnabled() != undoable)
         SpeedButton4->setEnabled(undoable);

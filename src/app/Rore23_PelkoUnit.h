@@ -159,6 +159,11 @@ public:
     // Keeps the gutter as long as the editor and scrolled with it.
     void SyncGutter();
 
+signals:
+    // The handle of the drawing text that the caret's line came from; empty when the
+    // line has none. Sent by the timer tick when it changes.
+    void caretTextChanged(const QString& handle);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -172,6 +177,7 @@ private:
     void buildPopupMenu();
 
     QString iniPath_;
+    QString caretHandle_;  ///< sent last by caretTextChanged
     // Set while a run keeps editor lines back: stores them before events run.
     std::function<void()> beforeEvents_;
 };

@@ -1,9 +1,12 @@
-// Program entry: one copy only, the main window, the event loop.
+// Program entry: one copy only, the main window and the drawing window beside it, the
+// event loop. The one argument, a DXF drawing, is opened in the drawing window.
 #include "app/Rore23_PelkoUnit.h"
 #include "app/fonts.h"
 #include "app/platformwindows.h"
 #include "app/singlecopy.h"
 #include "app/windowsettings.h"
+#include "cad/drawinghost.h"
+#include "cad/drawingview.h"
 #include "texts/PelkoUnit.h"
 
 #include <QApplication>
@@ -20,9 +23,26 @@ int main(int argc, char* argv[])
     InstallFontSubstitutes();
 
     QtPlatformWindows platformWindows;
+    cad::DrawingHostConnector drawingHost;
     TPelkoMainForm mainForm(IniPathForExecutable(QApplication::applicationFilePath()));
-    mainForm.platformWindows = &platformWindows;  // the drawing host's connector is not attached yet
+    cad::DrawingView drawingView(drawingHost);
+    mainForm.hostConnector = &drawingHost;
+    mainForm.platformWindows = &platformWindows;
+    QObject::connect(&mainForm, &TPelkoMainForm::caretTextChanged, &drawingView, &cad::DrawingView::highlightCaretText);
+    // Records of the drawing shown before would name texts of the new one by chance.
+    QObject::connect(&drawingView, &cad::DrawingView::drawingOpened, &mainForm, [&mainForm] {
+        if (!mainForm.textListBusy)
+            textList.clear();
+    });
+    drawingView.pairWith(&mainForm);
+
     mainForm.show();
+    drawingView.placeBeside(mainForm);
+    drawingView.show();
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1)
+        drawingView.openDrawing(arguments.at(1));
+
     const int status = app.exec();
     textList.clear();
     return status;

@@ -129,6 +129,15 @@ DxfTags DxfDocument::tags(EntityId id) const
     return file_.tags(id);
 }
 
+std::vector<DxfTags> DxfDocument::followers(EntityId id) const
+{
+    requireEntity(id);
+    std::vector<DxfTags> result;
+    for (RecordId next = file_.next(id); next >= 0 && index_.records[size_t(next)].owner == id; next = file_.next(next))
+        result.push_back(file_.tags(next));
+    return result;
+}
+
 QString DxfDocument::key(EntityId id) const
 {
     requireEntity(id);

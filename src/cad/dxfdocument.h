@@ -53,6 +53,8 @@ public:
     EntityPlace place(EntityId id) const;
     QString layer(EntityId id) const;
     DxfTags tags(EntityId id) const;
+    // The VERTEX, ATTRIB and SEQEND records that belong to the entity, in file order.
+    std::vector<DxfTags> followers(EntityId id) const;
 
     // The handle for most entities ("1A2"); "1A2#57" for a later entity with a handle an
     // earlier one already has, "#57" for an entity without one.

@@ -1,0 +1,538 @@
+#include "drawingcanvas.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace cad {
+
+namespace {
+
+const QColor kBackground(30, 34, 40);
+const QColor kOutline(140, 150, 160);
+const QColor kText(235, 235, 235);
+const QColor kPicked(255, 196, 0);
+const QColor kCaret(0, 200, 255);
+const QColor kWindowBand(80, 140, 255);
+const QColor kCrossingBand(80, 220, 120);
+
+constexpr double kDegree = std::numbers::pi / 180;
+constexpr int kDragStart = 4;       // pixels a press moves before it becomes a drag
+constexpr double kHitTolerance = 3;  // pixels around the cursor that still hit
+constexpr double kSmallestText = 3;  // texts lower than this many pixels are drawn as boxes
+constexpr double kMargin = 0.9;      // share of the canvas the extents take
+
+// Texts are laid out at this pixel size and scaled to their height.
+const QFont& textFont()
+{
+    static const QFont font = [] {
+        QFont f;
+        f.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Tahoma")});
+        f.setPixelSize(100);
+        return f;
+    }();
+    return font;
+}
+
+const QFontMetricsF& textMetrics()
+{
+    static const QFontMetricsF metrics(textFont());
+    return metrics;
+}
+
+void addSegment(QPainterPath& path, QPointF from, QPointF to, double bulge)
+{
+    if (std::abs(bulge) < 1e-9 || from == to) {
+        path.lineTo(to);
+        return;
+    }
+    // Qt's angles turn clockwise in model coordinates (Y up): both change sign.
+    const BulgeArc arc = bulgeArc(from, to, bulge);
+    const QPointF corner(arc.radius, arc.radius);
+    path.arcTo(QRectF(arc.center - corner, arc.center + corner), -arc.startAngle / kDegree, -arc.sweep / kDegree);
+}
+
+QPainterPath outlinePath(const Outline& outline)
+{
+    QPainterPath path;
+    const auto& points = outline.points;
+    if (points.empty())
+        return path;
+    const auto at = [&](size_t i) { return QPointF(points[i].x, points[i].y); };
+    path.moveTo(at(0));
+    const size_t segments = outline.closed ? points.size() : points.size() - 1;
+    for (size_t i = 0; i < segments; ++i)
+        addSegment(path, at(i), at((i + 1) % points.size()), points[i].bulge);
+    if (outline.closed)
+        path.closeSubpath();
+    const PlaneMap& plane = outline.plane;
+    return QTransform(plane.axisX.x(), plane.axisX.y(), plane.axisY.x(), plane.axisY.y(), plane.origin.x(),
+                      plane.origin.y())
+        .map(path);
+}
+
+// Unlike QRectF::intersects, also true for the bounds of a level or plumb line.
+bool overlaps(const QRectF& a, const QRectF& b)
+{
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+QPainterPath areaOf(const QPolygonF& polygon)
+{
+    QPainterPath path;
+    path.addPolygon(polygon);
+    path.closeSubpath();
+    return path;
+}
+
+}  // namespace
+
+DrawingCanvas::DrawingCanvas(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(200, 150);
+}
+
+DrawingCanvas::~DrawingCanvas() = default;
+
+void DrawingCanvas::setDocument(std::shared_ptr<const DxfDocument> document)
+{
+    document_ = std::move(document);
+    items_.clear();
+    order_.clear();
+    picked_.clear();
+    caretText_.reset();
+    refreshAll();
+    zoomToExtents();
+}
+
+std::optional<EntityShape> DrawingCanvas::modelShape(EntityId id) const
+{
+    if (!document_ || !document_->contains(id) || document_->place(id).space != Space::Model)
+        return std::nullopt;
+    return readShape(*document_, id);
+}
+
+DrawingCanvas::Item DrawingCanvas::makeItem(EntityShape shape) const
+{
+    Item item{std::move(shape), {}, {}, {}, {}};
+    if (const auto* outline = std::get_if<Outline>(&item.shape)) {
+        item.path = outlinePath(*outline);
+        item.bounds = item.path.controlPointRect();
+        return item;
+    }
+    const TextShape& text = std::get<TextShape>(item.shape);
+    const QFontMetricsF& metrics = textMetrics();
+    const double advance = metrics.horizontalAdvance(text.string);
+    const double cap = metrics.capHeight();
+    double scaleY = text.height / cap;  // drawing units per font pixel
+    double scaleX = scaleY * text.widthFactor;
+    double run = advance * scaleX;
+    if (text.span > 0 && advance > 0) {
+        if (text.horizontal == 5)  // fit: the width alone follows the span
+            scaleX = text.span / advance;
+        else {  // aligned: the height follows too
+            scaleY = text.span / (advance * text.widthFactor);
+            scaleX = scaleY * text.widthFactor;
+        }
+        run = text.span;
+    }
+    const int h = text.horizontal;
+    const int v = text.vertical;
+    const double x0 = h == 1 || h == 4 ? -run / 2 : h == 2 ? -run : 0;
+    const double y0 = v == 1 ? metrics.descent() * scaleY
+                    : v == 2 || h == 4 ? -cap * scaleY / 2
+                    : v == 3 ? -cap * scaleY
+                    : 0;
+    const PlaneMap& plane = text.plane;
+    item.glyphs = QTransform(scaleX, 0, 0, -scaleY, x0, y0)
+                * QTransform(1, 0, std::tan(text.oblique * kDegree), 1, 0, 0)
+                * QTransform(text.backward ? -1 : 1, 0, 0, text.upsideDown ? -1 : 1, 0, 0)
+                * QTransform(plane.axisX.x(), plane.axisX.y(), plane.axisY.x(), plane.axisY.y(), plane.origin.x(),
+                             plane.origin.y());
+    const QRectF glyphBox = QRectF(0, -cap, advance, cap + metrics.descent()).united(metrics.tightBoundingRect(text.string));
+    item.box = item.glyphs.map(QPolygonF(glyphBox));
+    item.bounds = item.box.boundingRect();
+    return item;
+}
+
+bool DrawingCanvas::refresh(EntityId id)
+{
+    std::optional<EntityShape> shape = modelShape(id);
+    const auto found = items_.find(id);
+    if (!shape) {
+        if (found == items_.end())
+            return false;
+        items_.erase(found);
+        std::erase(order_, id);
+        update();
+        return true;
+    }
+    if (found != items_.end() && found->second.shape == *shape)
+        return false;
+    if (found == items_.end())
+        order_.push_back(id);
+    items_.insert_or_assign(id, makeItem(std::move(*shape)));
+    update();
+    return true;
+}
+
+bool DrawingCanvas::refreshAll()
+{
+    bool changed = false;
+    std::unordered_map<EntityId, Item> items;
+    std::vector<EntityId> order;
+    if (document_) {
+        for (EntityId id : document_->entities()) {
+            std::optional<EntityShape> shape = modelShape(id);
+            if (!shape)
+                continue;
+            order.push_back(id);
+            const auto found = items_.find(id);
+            if (found != items_.end() && found->second.shape == *shape) {
+                items.insert_or_assign(id, std::move(found->second));
+            } else {
+                items.insert_or_assign(id, makeItem(std::move(*shape)));
+                changed = true;
+            }
+        }
+    }
+    changed = changed || items.size() != items_.size();  // otherwise every entity was there before
+    items_ = std::move(items);
+    order_ = std::move(order);
+    update();
+    return changed;
+}
+
+std::optional<QRectF> DrawingCanvas::extents() const
+{
+    std::optional<QRectF> all;
+    for (const auto& [id, item] : items_) {
+        const QRectF& b = item.bounds;
+        if (!all) {
+            all = b;
+            continue;
+        }
+        all = QRectF(QPointF(std::min(all->left(), b.left()), std::min(all->top(), b.top())),
+                     QPointF(std::max(all->right(), b.right()), std::max(all->bottom(), b.bottom())));
+    }
+    return all;
+}
+
+void DrawingCanvas::zoomToExtents()
+{
+    fitted_ = true;
+    const std::optional<QRectF> all = extents();
+    if (!all) {
+        center_ = {};
+        scale_ = 1;
+        update();
+        return;
+    }
+    constexpr double kInfinite = std::numeric_limits<double>::infinity();
+    const double byWidth = all->width() > 0 ? width() * kMargin / all->width() : kInfinite;
+    const double byHeight = all->height() > 0 ? height() * kMargin / all->height() : kInfinite;
+    scale_ = std::min(byWidth, byHeight);
+    if (!std::isfinite(scale_))  // a single point
+        scale_ = 1;
+    center_ = all->center();
+    update();
+}
+
+QTransform DrawingCanvas::view() const
+{
+    return QTransform(scale_, 0, 0, -scale_, width() / 2.0 - center_.x() * scale_, height() / 2.0 + center_.y() * scale_);
+}
+
+QPointF DrawingCanvas::toScreen(QPointF world) const
+{
+    return view().map(world);
+}
+
+QPointF DrawingCanvas::toWorld(QPointF screen) const
+{
+    return {center_.x() + (screen.x() - width() / 2.0) / scale_, center_.y() - (screen.y() - height() / 2.0) / scale_};
+}
+
+std::optional<QPolygonF> DrawingCanvas::outlineOf(EntityId id) const
+{
+    const auto found = items_.find(id);
+    if (found == items_.end())
+        return std::nullopt;
+    const Item& item = found->second;
+    return view().map(item.isText() ? item.box : QPolygonF(item.bounds));
+}
+
+void DrawingCanvas::startPick(std::function<bool(EntityId)> accepts)
+{
+    accepts_ = std::move(accepts);
+    picked_.clear();
+    picking_ = true;
+    setCursor(Qt::CrossCursor);
+    setFocus(Qt::OtherFocusReason);
+    update();
+}
+
+void DrawingCanvas::stopPick()
+{
+    picking_ = false;
+    accepts_ = nullptr;
+    picked_.clear();
+    band_.reset();
+    unsetCursor();
+    update();
+}
+
+void DrawingCanvas::setCaretText(std::optional<EntityId> id)
+{
+    if (caretText_ == id)
+        return;
+    caretText_ = id;
+    update();
+}
+
+void DrawingCanvas::drawItem(QPainter& painter, const Item& item, const QColor& colour) const
+{
+    const QTransform toScreen = view();
+    if (!item.isText()) {
+        QPen pen(colour, 1);
+        pen.setCosmetic(true);  // one pixel at any zoom
+        painter.setPen(pen);
+        painter.setTransform(toScreen);
+        painter.drawPath(item.path);
+        return;
+    }
+    const TextShape& text = std::get<TextShape>(item.shape);
+    const QTransform glyphs = item.glyphs * toScreen;
+    const double pixels = QLineF(glyphs.map(QPointF(0, 0)), glyphs.map(QPointF(0, -textMetrics().capHeight()))).length();
+    painter.resetTransform();
+    if (pixels < kSmallestText) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawPolygon(toScreen.map(item.box));
+        painter.setBrush(Qt::NoBrush);
+        return;
+    }
+    painter.setTransform(glyphs);
+    painter.setFont(textFont());
+    painter.setPen(colour);
+    painter.drawText(QPointF(0, 0), text.string);
+}
+
+void DrawingCanvas::drawMarked(QPainter& painter, const Item& item, const QColor& colour) const
+{
+    painter.resetTransform();
+    QColor fill = colour;
+    fill.setAlpha(35);
+    painter.setPen(QPen(colour, 1));
+    painter.setBrush(fill);
+    painter.drawPolygon(view().map(item.isText() ? item.box : QPolygonF(item.bounds)));
+    painter.setBrush(Qt::NoBrush);
+}
+
+void DrawingCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kBackground);
+    if (!document_) {
+        painter.setPen(kOutline);
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("「開く」で DXF 図面を開いてください"));
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF visible = view().inverted().mapRect(QRectF(rect()));
+
+    for (EntityId id : order_) {
+        const Item& item = items_.at(id);
+        if (!item.isText() && overlaps(item.bounds, visible))
+            drawItem(painter, item, kOutline);
+    }
+    for (EntityId id : order_) {
+        const Item& item = items_.at(id);
+        if (!item.isText() || !overlaps(item.bounds, visible))
+            continue;
+        const bool picked = std::find(picked_.begin(), picked_.end(), id) != picked_.end();
+        const bool caret = caretText_ == id;
+        if (picked || caret)
+            drawMarked(painter, item, picked ? kPicked : kCaret);
+        drawItem(painter, item, picked ? kPicked : caret ? kCaret : kText);
+    }
+    for (EntityId id : picked_) {  // picked outlines, over the rest
+        const auto found = items_.find(id);
+        if (found != items_.end() && !found->second.isText())
+            drawMarked(painter, found->second, kPicked);
+    }
+
+    if (band_) {
+        const bool crossing = band_->right() < band_->left();
+        const QColor colour = crossing ? kCrossingBand : kWindowBand;
+        QColor fill = colour;
+        fill.setAlpha(40);
+        painter.resetTransform();
+        painter.setPen(QPen(colour, 1, crossing ? Qt::DashLine : Qt::SolidLine));
+        painter.setBrush(fill);
+        painter.drawRect(QRectF(band_->topLeft(), band_->bottomRight()).normalized());
+    }
+}
+
+void DrawingCanvas::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (fitted_)
+        zoomToExtents();
+}
+
+bool DrawingCanvas::hits(EntityId id, const Item& item, QPointF world, double tolerance) const
+{
+    if (!accepts_ || !accepts_(id))
+        return false;
+    const QRectF around(world - QPointF(tolerance, tolerance), QSizeF(2 * tolerance, 2 * tolerance));
+    if (!overlaps(item.bounds, around))
+        return false;
+    if (item.isText())
+        return areaOf(item.box).intersects(around);
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * tolerance);
+    return stroker.createStroke(item.path).intersects(around);
+}
+
+void DrawingCanvas::toggleAt(QPointF screen)
+{
+    const QPointF world = toWorld(screen);
+    const double tolerance = kHitTolerance / scale_;
+    // The entity drawn last is on top.
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        if (!hits(*it, items_.at(*it), world, tolerance))
+            continue;
+        const auto found = std::find(picked_.begin(), picked_.end(), *it);
+        if (found == picked_.end())
+            picked_.push_back(*it);
+        else
+            picked_.erase(found);
+        emit pickChanged();
+        update();
+        return;
+    }
+}
+
+void DrawingCanvas::selectInside(const QRect& band, bool crossing)
+{
+    const QRectF window = view().inverted().mapRect(QRectF(band));
+    bool changed = false;
+    for (EntityId id : order_) {
+        const Item& item = items_.at(id);
+        if (!accepts_ || !accepts_(id) || std::find(picked_.begin(), picked_.end(), id) != picked_.end())
+            continue;
+        bool taken = window.contains(item.bounds);
+        if (!taken && crossing && overlaps(item.bounds, window))
+            taken = (item.isText() ? areaOf(item.box) : item.path).intersects(window);
+        if (taken) {
+            picked_.push_back(id);
+            changed = true;
+        }
+    }
+    if (changed)
+        emit pickChanged();
+    update();
+}
+
+void DrawingCanvas::zoomAbout(QPointF screen, double factor)
+{
+    const QPointF world = toWorld(screen);
+    scale_ = std::clamp(scale_ * factor, 1e-9, 1e9);
+    center_ = {world.x() - (screen.x() - width() / 2.0) / scale_, world.y() + (screen.y() - height() / 2.0) / scale_};
+    fitted_ = false;
+    update();
+}
+
+void DrawingCanvas::panBy(QPointF screenDelta)
+{
+    center_ += QPointF(-screenDelta.x() / scale_, screenDelta.y() / scale_);
+    fitted_ = false;
+    update();
+}
+
+void DrawingCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (picking_ && event->button() == Qt::RightButton) {
+        emit pickEnded(true);
+        return;
+    }
+    if (dragButton_ != Qt::NoButton || (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton))
+        return;
+    dragButton_ = event->button();
+    pressAt_ = lastAt_ = event->position().toPoint();
+}
+
+void DrawingCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (dragButton_ == Qt::MiddleButton || (dragButton_ == Qt::LeftButton && !picking_)) {
+        panBy(at - lastAt_);
+    } else if (dragButton_ == Qt::LeftButton && (band_ || (at - pressAt_).manhattanLength() > kDragStart)) {
+        band_ = QRect(pressAt_, at);  // not normalised: its direction chooses the rule
+        update();
+    }
+    lastAt_ = at;
+}
+
+void DrawingCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != dragButton_)
+        return;
+    const QPoint at = event->position().toPoint();
+    if (dragButton_ == Qt::LeftButton && picking_) {
+        if (band_ || (at - pressAt_).manhattanLength() > kDragStart)
+            selectInside(QRect(pressAt_, at).normalized(), at.x() < pressAt_.x());
+        else
+            toggleAt(pressAt_);
+    }
+    dragButton_ = Qt::NoButton;
+    band_.reset();
+    update();
+}
+
+void DrawingCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton)
+        zoomToExtents();
+    else
+        mousePressEvent(event);
+}
+
+void DrawingCanvas::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y();
+    if (steps != 0)
+        zoomAbout(event->position(), std::pow(1.2, steps / 120.0));
+    event->accept();
+}
+
+void DrawingCanvas::keyPressEvent(QKeyEvent* event)
+{
+    if (picking_) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit pickEnded(true);
+            return;
+        case Qt::Key_Escape:
+            emit pickEnded(false);
+            return;
+        default:
+            break;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace cad

@@ -1,0 +1,113 @@
+#pragma once
+// The model space of a drawing on screen: texts, lines, polylines, circles and arcs,
+// with Y up, wheel zoom about the cursor and pan (middle drag, or left drag outside a
+// pick). What each entity looks like is cached by entity id, so that a change to one
+// entity re-reads that entity only.
+//
+// During a pick a click toggles the entity under the cursor and a drag selects by a
+// window: dragged to the right, the entities entirely inside it; dragged to the left,
+// every entity it touches. Enter or a right click ends the pick, Esc cancels it.
+
+#include "entityshape.h"
+
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QTransform>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace cad {
+
+class DrawingCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit DrawingCanvas(QWidget* parent = nullptr);
+    ~DrawingCanvas() override;
+
+    // The drawing shown (null: none); reads every model-space entity and zooms to extents.
+    void setDocument(std::shared_ptr<const DxfDocument> document);
+    const std::shared_ptr<const DxfDocument>& document() const { return document_; }
+
+    // Re-read one entity (changed, added or erased), or all of them; true when what is
+    // drawn has changed.
+    bool refresh(EntityId id);
+    bool refreshAll();
+    bool isDrawn(EntityId id) const { return items_.count(id) != 0; }
+
+    void zoomToExtents();
+    std::optional<QRectF> extents() const;  ///< world bounds of everything drawn
+    QPointF toScreen(QPointF world) const;
+    QPointF toWorld(QPointF screen) const;
+    double scale() const { return scale_; }           ///< pixels per drawing unit
+    std::optional<QPolygonF> outlineOf(EntityId id) const;  ///< on screen: a text's box, an outline's bounds
+
+    // While a pick runs, clicks and drags select entities that `accepts` lets through.
+    void startPick(std::function<bool(EntityId)> accepts);
+    void stopPick();  ///< forgets the picked entities
+    bool isPicking() const { return picking_; }
+    const std::vector<EntityId>& picked() const { return picked_; }  ///< in the order they were picked
+
+    // The text the main window's caret stands on, highlighted apart from picked ones.
+    void setCaretText(std::optional<EntityId> id);
+    std::optional<EntityId> caretText() const { return caretText_; }
+
+signals:
+    void pickEnded(bool accepted);  ///< Enter or right click: true; Esc: false
+    void pickChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Item {
+        EntityShape shape;
+        QPainterPath path;   ///< outlines: in world coordinates
+        QTransform glyphs;   ///< texts: font pixels (Y down, baseline at 0) to world
+        QPolygonF box;       ///< texts: the run's box in world coordinates
+        QRectF bounds;       ///< world
+        bool isText() const { return std::holds_alternative<TextShape>(shape); }
+    };
+
+    std::optional<EntityShape> modelShape(EntityId id) const;
+    Item makeItem(EntityShape shape) const;
+    QTransform view() const;  ///< world to screen
+    void drawItem(QPainter& painter, const Item& item, const QColor& colour) const;
+    void drawMarked(QPainter& painter, const Item& item, const QColor& colour) const;
+    bool hits(EntityId id, const Item& item, QPointF world, double tolerance) const;
+    void toggleAt(QPointF screen);
+    void selectInside(const QRect& band, bool crossing);
+    void zoomAbout(QPointF screen, double factor);
+    void panBy(QPointF screenDelta);
+
+    std::shared_ptr<const DxfDocument> document_;
+    std::unordered_map<EntityId, Item> items_;
+    std::vector<EntityId> order_;  ///< drawing order: file order, later copies after
+
+    double scale_ = 1;
+    QPointF center_;     ///< world point at the middle of the canvas
+    bool fitted_ = true; ///< showing the extents: a resize fits again
+
+    bool picking_ = false;
+    std::function<bool(EntityId)> accepts_;
+    std::vector<EntityId> picked_;
+    std::optional<EntityId> caretText_;
+
+    Qt::MouseButton dragButton_ = Qt::NoButton;
+    QPoint pressAt_;
+    QPoint lastAt_;
+    std::optional<QRect> band_;  ///< the selection window being dragged
+};
+
+}  // namespace cad
