@@ -158,6 +158,8 @@ void DrawingView::openChosenDrawing()
 
 bool DrawingView::maySetDrawingAside()
 {
+    if (runOnDrawing && runOnDrawing())
+        return false;
     if (!modified_)
         return true;
     switch (askToSave(QFileInfo(connector_.document()->fileName()).fileName())) {

@@ -45,6 +45,9 @@ public:
     // Cancel: keep the drawing), and the choice of a drawing to open; tests replace them.
     std::function<QMessageBox::StandardButton(const QString& fileName)> askToSave;
     std::function<QString()> chooseDrawing;
+    // Asked before the drawing is closed or replaced: true while a run still works on
+    // it (the run is then asked to stop, and the drawing stays until it has).
+    std::function<bool()> runOnDrawing;
 
     std::optional<std::vector<EntityId>> pick(const DxfDocument& document, const PickFilter& filter) override;
     bool isPicking() const { return pickLoop_ != nullptr; }

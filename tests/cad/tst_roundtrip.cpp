@@ -3,8 +3,7 @@
 // the saved drawing, and everything not edited must be byte for byte as it was.
 #include "app/Rore23_PelkoUnit.h"
 #include "app/messagepump.h"
-#include "app/platformwindows.h"
-#include "cad/drawingview.h"
+#include "app/pelkoprogram.h"
 #include "common/recordingmessages.h"
 #include "dialogs/PelkoKasanUnit.h"
 #include "texts/PelkoUnit.h"
@@ -70,17 +69,11 @@ void TestRoundTrip::renumberTheValveTags()
     RecordingMessages messages;
 
     // The program as main() puts it together.
-    QtPlatformWindows platformWindows;
-    cad::DrawingHostConnector drawingHost;
-    TPelkoMainForm form(dir.filePath("pelko.ini"));
-    cad::DrawingView view(drawingHost);
-    form.hostConnector = &drawingHost;
-    form.platformWindows = &platformWindows;
-    connect(&form, &TPelkoMainForm::caretTextChanged, &view, &cad::DrawingView::highlightCaretText);
-    view.pairWith(&form);
-    form.show();
-    view.placeBeside(form);
-    view.show();
+    PelkoProgram program(dir.filePath("pelko.ini"));
+    TPelkoMainForm& form = program.mainForm;
+    cad::DrawingView& view = program.drawingView;
+    cad::DrawingHostConnector& drawingHost = program.drawingHost;
+    program.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QVERIFY(view.openDrawing(path));
 

@@ -1,0 +1,23 @@
+#pragma once
+// The program's two windows and what they share: the main window drives the
+// embedded drawing host, whose drawing window shows the drawing and takes picks.
+
+#include "app/Rore23_PelkoUnit.h"
+#include "app/platformwindows.h"
+#include "cad/drawinghost.h"
+#include "cad/drawingview.h"
+
+class PelkoProgram {
+public:
+    // `iniPath`: the main window's settings file.
+    explicit PelkoProgram(const QString& iniPath);
+
+    // Shows the main window at its place and the drawing window beside it, and
+    // opens `drawing` when one is given.
+    void show(const QString& drawing = QString());
+
+    QtPlatformWindows platformWindows;
+    cad::DrawingHostConnector drawingHost;
+    TPelkoMainForm mainForm;
+    cad::DrawingView drawingView;
+};
