@@ -17,7 +17,7 @@ void DrawingSelectionSet::requireAlive() const
 {
     session_->document(generation_);
     if (deleted_)
-        throw host::HostError("the selection set has been deleted");
+        throw host::HostError(QStringLiteral("選択セットは削除されています。").toStdString());
 }
 
 std::u16string DrawingSelectionSet::Name() const
@@ -36,7 +36,7 @@ std::shared_ptr<host::AcadEntity> DrawingSelectionSet::Item(int32_t index) const
 {
     requireAlive();
     if (index < 0 || size_t(index) >= entities_.size())
-        throw host::HostError("selection set index " + std::to_string(index) + " is out of range");
+        throw host::HostError(QStringLiteral("選択セット内の番号 %1 は範囲外です。").arg(index).toStdString());
     const EntityId id = entities_[size_t(index)];
     // An entity erased since it was picked still answers, with errors, like any erased entity.
     if (!session_->document(generation_).contains(id))
@@ -65,12 +65,12 @@ void DrawingSelectionSet::SelectOnScreen(const std::vector<int16_t>& filterCodes
     requireAlive();
     const PickFilter filter(filterCodes, filterValues);
     if (!session_->picker)
-        throw host::HostError("there is no drawing window to pick in");
+        throw host::HostError(QStringLiteral("選択に使う図面ウィンドウがありません。").toStdString());
     const DxfDocument& document = session_->document(generation_);
     const std::optional<std::vector<EntityId>> picked = session_->picker->pick(document, filter);
     requireAlive();  // the window may have closed the drawing meanwhile
     if (!picked)
-        throw host::HostError("the pick was cancelled");
+        throw host::HostError(QStringLiteral("選択が取り消されました。").toStdString());
     for (EntityId id : *picked) {
         if (filter.accepts(document, id) && std::find(entities_.begin(), entities_.end(), id) == entities_.end())
             entities_.push_back(id);
@@ -97,7 +97,7 @@ std::shared_ptr<host::AcadSelectionSet> DrawingSelectionSets::Item(int32_t index
 {
     auto& all = sets();
     if (index < 0 || size_t(index) >= all.size())
-        throw host::HostError("selection set index " + std::to_string(index) + " is out of range");
+        throw host::HostError(QStringLiteral("選択セットの番号 %1 は範囲外です。").arg(index).toStdString());
     return all[size_t(index)];
 }
 
@@ -105,10 +105,10 @@ std::shared_ptr<host::AcadSelectionSet> DrawingSelectionSets::Add(const std::u16
 {
     auto& all = sets();
     if (name.empty())
-        throw host::HostError("a selection set needs a name");
+        throw host::HostError(QStringLiteral("選択セットには名前が必要です。").toStdString());
     for (const auto& set : all) {
         if (set->Name() == name)
-            throw host::HostError("a selection set named " + QString::fromStdU16String(name).toStdString() + " exists already");
+            throw host::HostError(QStringLiteral("選択セット「%1」は既にあります。").arg(QString::fromStdU16String(name)).toStdString());
     }
     all.push_back(std::make_shared<DrawingSelectionSet>(session_, name));
     return all.back();
@@ -129,7 +129,7 @@ std::shared_ptr<host::AcadEntity> DrawingDocument::HandleToObject(const std::u16
 {
     const std::optional<EntityId> id = session_->document(generation_).find(QString::fromStdU16String(handle));
     if (!id)
-        throw host::HostError("no entity has the handle " + QString::fromStdU16String(handle).toStdString());
+        throw host::HostError(QStringLiteral("ハンドル %1 の図形はありません。").arg(QString::fromStdU16String(handle)).toStdString());
     return makeEntity(session_, *id);
 }
 
@@ -137,7 +137,7 @@ void DrawingDocument::Regen(int32_t which)
 {
     session_->document(generation_);
     if (which != 0 && which != 1)
-        throw host::HostError("Regen takes 0 (active viewport) or 1 (all viewports)");
+        throw host::HostError(QStringLiteral("Regen には 0（現在のビューポート）か 1（すべてのビューポート）を指定してください。").toStdString());
     session_->activeWindow().regenerate();
 }
 

@@ -48,7 +48,7 @@ DxfDocument& DrawingEntityBase<Base>::document() const
 {
     DxfDocument& document = session_->document(generation_);
     if (!document.contains(id_))
-        throw host::HostError("the entity has been erased");
+        throw host::HostError(QStringLiteral("図形は削除されています。").toStdString());
     return document;
 }
 
@@ -94,7 +94,7 @@ template <typename Base>
 std::shared_ptr<host::AcadText> DrawingEntityBase<Base>::AsText()
 {
     if (document().type(id_) != "TEXT")
-        throw host::HostError("the entity is no text");
+        throw host::HostError(QStringLiteral("図形は TEXT ではありません。").toStdString());
     return std::make_shared<DrawingText>(session_, id_);
 }
 
@@ -129,7 +129,7 @@ int32_t DrawingText::Alignment() const
 {
     const TextProperties text = properties();
     if (!text.alignment)
-        throw host::HostError(QStringLiteral("the text has an unknown alignment (72 = %1, 73 = %2)")
+        throw host::HostError(QStringLiteral("TEXT の位置合わせが不明です（72 = %1, 73 = %2）。")
                                   .arg(text.justification.horizontal)
                                   .arg(text.justification.vertical)
                                   .toStdString());

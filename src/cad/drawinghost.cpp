@@ -25,7 +25,7 @@ void DrawingApplication::SetWindowState(int32_t state)
 {
     session_->document(generation_);
     if (state < host::acNormal || state > host::acMax)
-        throw host::HostError("window state " + std::to_string(state) + " is not 1, 2 or 3");
+        throw host::HostError(QStringLiteral("ウィンドウの状態 %1 は 1、2、3 のいずれでもありません。").arg(state).toStdString());
     session_->activeWindow().setWindowState(state);
 }
 
@@ -75,7 +75,7 @@ bool DrawingHostConnector::IsHostRunning()
 std::shared_ptr<host::AcadApplication> DrawingHostConnector::Connect()
 {
     if (!session_->isOpen())
-        throw host::HostError("no drawing is open");
+        throw host::HostError(QStringLiteral("図面が開かれていません。").toStdString());
     return std::make_shared<DrawingApplication>(session_);
 }
 

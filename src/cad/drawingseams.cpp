@@ -9,10 +9,10 @@ namespace cad {
 PickFilter::PickFilter(const std::vector<int16_t>& codes, const std::vector<std::u16string>& values)
 {
     if (codes.size() != values.size())
-        throw host::HostError("the selection filter has unequal numbers of codes and values");
+        throw host::HostError(QStringLiteral("選択フィルタのコードと値の数が合っていません。").toStdString());
     for (size_t i = 0; i < codes.size(); ++i) {
         if (codes[i] != 0)
-            throw host::HostError("selection filters by group code " + std::to_string(codes[i]) + " are not supported");
+            throw host::HostError(QStringLiteral("グループコード %1 による選択フィルタには対応していません。").arg(codes[i]).toStdString());
         types_.push_back(QString::fromStdU16String(values[i]).trimmed().toUpper().toLatin1());
     }
 }

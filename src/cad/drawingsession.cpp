@@ -18,7 +18,7 @@ void DrawingSession::close()
 DxfDocument& DrawingSession::document(uint64_t generation) const
 {
     if (!document_ || generation != generation_)
-        throw host::HostError("the drawing has been closed");
+        throw host::HostError(QStringLiteral("図面は閉じられています。").toStdString());
     return *document_;
 }
 

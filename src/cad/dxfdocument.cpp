@@ -40,7 +40,7 @@ DxfDocument DxfDocument::open(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DxfError(path, 0, QStringLiteral("cannot be opened: %1").arg(file.errorString()));
+        throw DxfError(path, 0, QStringLiteral("ファイルを開けません（%1）。").arg(file.errorString()));
     DxfIndex index;
     DxfFile content = DxfFile::read(file, path, &index);
     return DxfDocument(std::move(content), std::move(index));
@@ -86,7 +86,7 @@ bool DxfDocument::contains(EntityId id) const
 void DxfDocument::requireEntity(EntityId id) const
 {
     if (!contains(id))
-        throw DxfError(file_.name(), 0, QStringLiteral("the entity has been erased or does not exist"));
+        throw DxfError(file_.name(), 0, QStringLiteral("図形は削除されたか、存在しません。"));
 }
 
 QByteArray DxfDocument::type(EntityId id) const
@@ -176,7 +176,7 @@ DxfTags DxfDocument::textTags(EntityId id) const
     requireEntity(id);
     if (file_.type(id) != "TEXT")
         throw DxfError(file_.name(), file_.line(id),
-                       QStringLiteral("the entity is a %1, not a TEXT").arg(QString::fromLatin1(file_.type(id))));
+                       QStringLiteral("図形は TEXT ではなく %1 です。").arg(QString::fromLatin1(file_.type(id))));
     return file_.tags(id);
 }
 
@@ -227,7 +227,7 @@ uint64_t DxfDocument::takeHandle()
 {
     constexpr uint64_t kLast = std::numeric_limits<uint64_t>::max();
     if (index_.maxHandle >= kLast - 1 || index_.handSeed == kLast)  // the next seed must fit as well
-        throw DxfError(file_.name(), 0, QStringLiteral("the drawing has no handle left"));
+        throw DxfError(file_.name(), 0, QStringLiteral("図面に使えるハンドルが残っていません。"));
     const uint64_t handle = std::max(index_.handSeed.value_or(0), index_.maxHandle + 1);
     index_.maxHandle = handle;
     if (index_.handSeed) {
@@ -246,7 +246,7 @@ EntityId DxfDocument::copy(EntityId id)
     requireEntity(id);
     if (index_.records[size_t(id)].hasFollowers)
         throw DxfError(file_.name(), file_.line(id),
-                       QStringLiteral("a %1 with vertices or attributes cannot be copied").arg(QString::fromLatin1(file_.type(id))));
+                       QStringLiteral("頂点または属性を持つ %1 は複写できません。").arg(QString::fromLatin1(file_.type(id))));
     DxfTags tags = file_.tags(id);
     // Reactors name objects that watch the source, and the extension dictionary has the
     // source as its one owner: neither belongs to the copy.

@@ -10,7 +10,7 @@ std::string compose(const QString& file, int line, const QString& message)
     if (!file.isEmpty())
         text += file + QStringLiteral(": ");
     if (line > 0)
-        text += QStringLiteral("line %1: ").arg(line);
+        text += QStringLiteral("%1 行目: ").arg(line);
     return (text + message).toStdString();
 }
 

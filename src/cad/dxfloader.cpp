@@ -47,9 +47,9 @@ public:
         }
         const QByteArrayView start = QByteArrayView(file_.bytes_).first(filled_);
         if (start.startsWith(kBinarySentinel))
-            throw DxfError(name, 0, QStringLiteral("binary DXF is not supported; save the drawing as ASCII DXF"));
+            throw DxfError(name, 0, QStringLiteral("バイナリ DXF には対応していません。図面を ASCII DXF で保存してください。"));
         if (looksLikeDwg(start))
-            throw DxfError(name, 0, QStringLiteral("this is a DWG drawing, not a DXF file"));
+            throw DxfError(name, 0, QStringLiteral("DXF ファイルではなく DWG 図面です。"));
 
         // Room for the records of a typical drawing up front: growing the table as it
         // fills would copy it again and again.
@@ -69,12 +69,12 @@ public:
             const std::optional<int> code = parseGroupCode(bytes.sliced(pos, codeLine.contentEnd - pos));
             if (!code || *code > 1071) {
                 if (file_.records_.empty() && isBlankToTheEnd())
-                    throw DxfError(name, 0, QStringLiteral("the file is empty"));
-                throw DxfError(name, line, QStringLiteral("\"%1\" is no group code; the file is not a DXF file or is damaged")
+                    throw DxfError(name, 0, QStringLiteral("ファイルが空です。"));
+                throw DxfError(name, line, QStringLiteral("「%1」はグループコードではありません。DXF ファイルでないか、壊れています。")
                                                .arg(QString::fromLatin1(bytes.sliced(pos, std::min<qsizetype>(codeLine.contentEnd - pos, 40)))));
             }
             if (codeLine.next >= filled_ && !more())
-                throw DxfError(name, line, QStringLiteral("group code %1 has no value; the file is truncated").arg(*code));
+                throw DxfError(name, line, QStringLiteral("グループコード %1 に値がありません。ファイルが途中で切れています。").arg(*code));
             const LineSpan valueLine = lineAt(codeLine.next);
             const QByteArrayView value = QByteArrayView(file_.bytes_).sliced(valueLine.begin, valueLine.contentEnd - valueLine.begin);
             for (const LineSpan& span : {codeLine, valueLine}) {
@@ -120,8 +120,8 @@ public:
             line += 2;
         }
         if (file_.records_.empty())
-            throw DxfError(name, 0, QStringLiteral("the file is empty"));
-        throw DxfError(name, line, QStringLiteral("the file ends without 0/EOF; it is truncated"));
+            throw DxfError(name, 0, QStringLiteral("ファイルが空です。"));
+        throw DxfError(name, line, QStringLiteral("ファイルが 0/EOF で終わっていません。途中で切れています。"));
     }
 
 private:
@@ -132,9 +132,9 @@ private:
             return false;
         const qint64 read = device_->read(file_.bytes_.data() + filled_, std::min(kBlock, file_.bytes_.size() - filled_));
         if (read < 0)
-            throw DxfError(file_.name_, 0, QStringLiteral("cannot be read: %1").arg(device_->errorString()));
+            throw DxfError(file_.name_, 0, QStringLiteral("ファイルを読み込めません（%1）。").arg(device_->errorString()));
         if (read == 0)
-            throw DxfError(file_.name_, 0, QStringLiteral("cannot be read: it changed while it was read"));
+            throw DxfError(file_.name_, 0, QStringLiteral("ファイルを読み込めません。読み込み中に変更されました。"));
         filled_ += read;
         return true;
     }

@@ -17,7 +17,7 @@ double realAt(const DxfTags& tags, int index, const TextFormat& format)
     const std::optional<double> value = parseReal(tag.value());
     if (!value)
         throw DxfError(format.fileName, tag.line,
-                       QStringLiteral("group %1 holds \"%2\", which is no number").arg(tag.code).arg(QString::fromUtf8(tag.value())));
+                       QStringLiteral("グループ %1 の値「%2」は数値ではありません。").arg(tag.code).arg(QString::fromUtf8(tag.value())));
     return *value;
 }
 
@@ -30,7 +30,7 @@ int integerOf(const DxfTags& tags, int code, const TextFormat& format)
     const std::optional<int64_t> value = parseInteger(tag.value());
     if (!value || *value < -32768 || *value > 32767)
         throw DxfError(format.fileName, tag.line,
-                       QStringLiteral("group %1 holds \"%2\", which is no integer").arg(code).arg(QString::fromUtf8(tag.value())));
+                       QStringLiteral("グループ %1 の値「%2」は整数ではありません。").arg(code).arg(QString::fromUtf8(tag.value())));
     return int(*value);
 }
 
@@ -113,7 +113,7 @@ void requireFinite(const Point3& point, const TextFormat& format)
 {
     for (double value : point) {
         if (!std::isfinite(value))
-            throw DxfError(format.fileName, 0, QStringLiteral("a text cannot be placed at a point that is not finite"));
+            throw DxfError(format.fileName, 0, QStringLiteral("有限でない座標には TEXT を配置できません。"));
     }
 }
 
@@ -149,13 +149,13 @@ TextProperties readText(const DxfTags& tags, const TextFormat& format)
 bool setTextString(DxfTags& tags, QStringView text, const TextFormat& format)
 {
     if (text.contains(u'\n') || text.contains(u'\r'))
-        throw DxfError(format.fileName, 0, QStringLiteral("a single-line text cannot hold a line break"));
+        throw DxfError(format.fileName, 0, QStringLiteral("TEXT は 1 行の文字なので、改行を含められません。"));
     const int index = findDataTag(tags, 1);
     if (index >= 0 && format.codec.decode(tags[size_t(index)].value()) == text)
         return false;
     const QByteArray bytes = format.codec.encode(text);
     if (bytes.size() > format.maxStringBytes)
-        throw DxfError(format.fileName, 0, QStringLiteral("the string takes %1 bytes; this drawing version holds at most %2")
+        throw DxfError(format.fileName, 0, QStringLiteral("文字列が %1 バイトあります。この図面のバージョンでは %2 バイトまでです。")
                                                .arg(bytes.size()).arg(format.maxStringBytes));
     if (index >= 0)
         setTagValue(tags[size_t(index)], bytes);
@@ -168,7 +168,7 @@ bool setTextAlignment(DxfTags& tags, int alignment, const TextFormat& format)
 {
     const std::optional<Justification> wanted = justificationOf(alignment);
     if (!wanted)
-        throw DxfError(format.fileName, 0, QStringLiteral("text alignment %1 is not one of 0 to 14").arg(alignment));
+        throw DxfError(format.fileName, 0, QStringLiteral("位置合わせ %1 は 0～14 のいずれでもありません。").arg(alignment));
     const std::optional<int> current = alignmentOf(justificationIn(tags, format));
     if (current == alignment)
         return false;

@@ -63,11 +63,11 @@ void saveWithBackup(const QString& path, const std::function<bool(QIODevice&)>& 
 {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
-        throw DxfError(path, 0, QStringLiteral("cannot be written: %1").arg(out.errorString()));
+        throw DxfError(path, 0, QStringLiteral("ファイルに書き込めません（%1）。").arg(out.errorString()));
     if (!write(out) || out.error() != QFileDevice::NoError) {
         const QString reason = out.errorString();
         out.cancelWriting();
-        throw DxfError(path, 0, QStringLiteral("cannot be written: %1").arg(reason));
+        throw DxfError(path, 0, QStringLiteral("ファイルに書き込めません（%1）。").arg(reason));
     }
     const QString backup = backupPath(path);
     // Linked by its real name: a link to a symbolic link would show the new content.
@@ -75,10 +75,10 @@ void saveWithBackup(const QString& path, const std::function<bool(QIODevice&)>& 
         !linkBackup(QFileInfo(path).canonicalFilePath(), backup) &&
         !copyAtomically(path, backup)) {
         out.cancelWriting();
-        throw DxfError(path, 0, QStringLiteral("cannot keep the previous file as %1").arg(backup));
+        throw DxfError(path, 0, QStringLiteral("元のファイルをバックアップ %1 として残せません。").arg(backup));
     }
     if (!out.commit())
-        throw DxfError(path, 0, QStringLiteral("cannot be written: %1").arg(out.errorString()));
+        throw DxfError(path, 0, QStringLiteral("ファイルに書き込めません（%1）。").arg(out.errorString()));
 }
 
 }  // namespace cad

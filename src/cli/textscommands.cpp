@@ -15,9 +15,9 @@ namespace cli {
 namespace {
 
 const QString kUsage = QStringLiteral(
-    "usage: pelko-texts list DRAWING.dxf\n"
-    "       pelko-texts apply DRAWING.dxf EDITS.tsv\n"
-    "       pelko-texts resave DRAWING.dxf OUT.dxf");
+    "使用法: pelko-texts list 図面.dxf\n"
+    "        pelko-texts apply 図面.dxf 編集.tsv\n"
+    "        pelko-texts resave 図面.dxf 出力.dxf");
 
 QString number(double value)
 {
@@ -46,11 +46,11 @@ std::vector<std::pair<QString, QString>> readEdits(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw cad::DxfError(path, 0, QStringLiteral("cannot be opened: %1").arg(file.errorString()));
+        throw cad::DxfError(path, 0, QStringLiteral("ファイルを開けません（%1）。").arg(file.errorString()));
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(file.readAll());
     if (utf8.hasError())
-        throw cad::DxfError(path, 0, QStringLiteral("is not UTF-8 text"));
+        throw cad::DxfError(path, 0, QStringLiteral("UTF-8 のテキストではありません。"));
     std::vector<std::pair<QString, QString>> edits;
     QSet<QString> seen;
     const QList<QStringView> lines = QStringView(text).split(u'\n');
@@ -63,13 +63,13 @@ std::vector<std::pair<QString, QString>> readEdits(const QString& path)
         const int lineNumber = int(i + 1);
         const qsizetype tab = line.indexOf(u'\t');
         if (tab < 0)
-            throw cad::DxfError(path, lineNumber, QStringLiteral("expected a handle, a tab and the new string"));
+            throw cad::DxfError(path, lineNumber, QStringLiteral("「ハンドル、タブ、新しい文字列」の形になっていません。"));
         const std::optional<QString> handle = unescapeField(line.first(tab));
         const std::optional<QString> string = unescapeField(line.sliced(tab + 1));
         if (!handle || !string)
-            throw cad::DxfError(path, lineNumber, QStringLiteral("a backslash must start \\t, \\n or \\\\"));
+            throw cad::DxfError(path, lineNumber, QStringLiteral("バックスラッシュで始まる書き方は \\t、\\n、\\\\ だけです。"));
         if (seen.contains(handle->toUpper()))
-            throw cad::DxfError(path, lineNumber, QStringLiteral("handle %1 is listed twice").arg(*handle));
+            throw cad::DxfError(path, lineNumber, QStringLiteral("ハンドル %1 が 2 回書かれています。").arg(*handle));
         seen.insert(handle->toUpper());
         edits.emplace_back(*handle, *string);
     }
@@ -83,11 +83,11 @@ void apply(const QString& drawing, const QString& editsPath)
     for (const auto& [handle, string] : edits) {
         const std::optional<cad::EntityId> id = document.find(handle);
         if (!id)
-            throw cad::DxfError(drawing, 0, QStringLiteral("no entity has the handle %1").arg(handle));
+            throw cad::DxfError(drawing, 0, QStringLiteral("ハンドル %1 の図形はありません。").arg(handle));
         try {
             document.setTextString(*id, string);
         } catch (const cad::DxfError& error) {
-            throw cad::DxfError(QStringLiteral("handle %1: %2").arg(handle, error.message()));
+            throw cad::DxfError(QStringLiteral("ハンドル %1: %2").arg(handle, error.message()));
         }
     }
     if (document.isModified())

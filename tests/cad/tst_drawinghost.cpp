@@ -193,7 +193,13 @@ private slots:
         QCOMPARE(left->InsertionPoint(), (Point3{5, 5, 0}));
         QCOMPARE(left->TextAlignmentPoint(), (Point3{0, 0, 0}));
         QVERIFY_THROWS_EXCEPTION(HostError, left->SetAlignment(15));
-        QVERIFY_THROWS_EXCEPTION(HostError, left->SetTextString(u"two\nlines"));
+        try {
+            left->SetTextString(u"two\nlines");
+            QFAIL("no error");
+        } catch (const HostError& error) {
+            // The document's message passes through the host unchanged, Japanese included.
+            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("t.dxf: TEXT は 1 行の文字なので、改行を含められません。"));
+        }
     }
 
     void copiesTexts()

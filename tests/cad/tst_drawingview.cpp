@@ -497,7 +497,7 @@ void TestDrawingView::badFileKeepsTheDrawingShown()
     QSignalSpy opened(view.get(), &DrawingView::drawingOpened);
     QVERIFY(!view->openDrawing(write("bad.dxf", "  0\nSECTION\nnot a group code\nENTITIES\n")));
     QCOMPARE(messages->errors.size(), 1);
-    QVERIFY2(messages->errors[0].contains("bad.dxf") && messages->errors[0].contains("line 3"), qPrintable(messages->errors[0]));
+    QVERIFY2(messages->errors[0].contains("bad.dxf") && messages->errors[0].contains("3 行目"), qPrintable(messages->errors[0]));
     QCOMPARE(connector->document(), shown);
     QCOMPARE(canvas().document(), shown);
     QVERIFY(canvas().isDrawn(idOf("1A")));

@@ -163,7 +163,7 @@ private slots:
             DxfDocument::open(path);
             QFAIL("no error");
         } catch (const DxfError& error) {
-            QCOMPARE(error.message(), path + QStringLiteral(": binary DXF is not supported; save the drawing as ASCII DXF"));
+            QCOMPARE(error.message(), path + QStringLiteral(": バイナリ DXF には対応していません。図面を ASCII DXF で保存してください。"));
         }
     }
 

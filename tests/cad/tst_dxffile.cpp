@@ -49,21 +49,21 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << QByteArray() << "t.dxf: the file is empty";
-        QTest::newRow("blank") << QByteArray(" \n\r\n") << "t.dxf: the file is empty";
+        QTest::newRow("empty") << QByteArray() << "t.dxf: ファイルが空です。";
+        QTest::newRow("blank") << QByteArray(" \n\r\n") << "t.dxf: ファイルが空です。";
         QTest::newRow("binary DXF") << QByteArray("AutoCAD Binary DXF\r\n\x1a\x00\x00\x00SECTION", 31)
-                                    << "t.dxf: binary DXF is not supported; save the drawing as ASCII DXF";
-        QTest::newRow("DWG") << QByteArray("AC1032\x00\x00\x00\x00\x00", 11) << "t.dxf: this is a DWG drawing, not a DXF file";
+                                    << "t.dxf: バイナリ DXF には対応していません。図面を ASCII DXF で保存してください。";
+        QTest::newRow("DWG") << QByteArray("AC1032\x00\x00\x00\x00\x00", 11) << "t.dxf: DXF ファイルではなく DWG 図面です。";
         QTest::newRow("text file") << QByteArray("Hello world\n")
-                                   << "t.dxf: line 1: \"Hello world\" is no group code; the file is not a DXF file or is damaged";
+                                   << "t.dxf: 1 行目: 「Hello world」はグループコードではありません。DXF ファイルでないか、壊れています。";
         QTest::newRow("bad code at line 5") << dxf({"0", "SECTION", "2", "ENTITIES", "x1", "y"})
-                                            << "t.dxf: line 5: \"x1\" is no group code; the file is not a DXF file or is damaged";
+                                            << "t.dxf: 5 行目: 「x1」はグループコードではありません。DXF ファイルでないか、壊れています。";
         QTest::newRow("code out of range") << dxf({"0", "SECTION", "2000", "y"})
-                                           << "t.dxf: line 3: \"2000\" is no group code; the file is not a DXF file or is damaged";
+                                           << "t.dxf: 3 行目: 「2000」はグループコードではありません。DXF ファイルでないか、壊れています。";
         QTest::newRow("code without value") << QByteArray("0\nSECTION\n2\nENTITIES\n0\n")
-                                            << "t.dxf: line 5: group code 0 has no value; the file is truncated";
+                                            << "t.dxf: 5 行目: グループコード 0 に値がありません。ファイルが途中で切れています。";
         QTest::newRow("no EOF") << dxf({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "1", "cut here"})
-                                << "t.dxf: line 9: the file ends without 0/EOF; it is truncated";
+                                << "t.dxf: 9 行目: ファイルが 0/EOF で終わっていません。途中で切れています。";
     }
     void refusesWhatIsNoAsciiDxf()
     {

@@ -264,7 +264,7 @@ private slots:
             readText(d.tags, d.format());
             QFAIL("no error");
         } catch (const DxfError& error) {
-            QCOMPARE(error.message(), QStringLiteral("t.dxf: line 18: group 10 holds \"1,5\", which is no number"));
+            QCOMPARE(error.message(), QStringLiteral("t.dxf: 18 行目: グループ 10 の値「1,5」は数値ではありません。"));
         }
         QVERIFY_THROWS_EXCEPTION(DxfError, setTextInsertionPoint(d.tags, {qQNaN(), 0, 0}, d.format()));
         QVERIFY_THROWS_EXCEPTION(DxfError, setTextAlignment(d.tags, 15, d.format()));

@@ -100,13 +100,13 @@ private slots:
     {
         QTest::addColumn<QByteArray>("edits");
         QTest::addColumn<QString>("message");  // after "<path>: "
-        QTest::newRow("unknown handle") << QByteArray("2A\tx\n99\ty\n") << "plan.dxf: no entity has the handle 99";
-        QTest::newRow("no text") << QByteArray("2D\tx\n") << "handle 2D: plan.dxf: line 69: the entity is a LINE, not a TEXT";
-        QTest::newRow("line break") << QByteArray("2A\ta\\nb\n") << "handle 2A: plan.dxf: a single-line text cannot hold a line break";
-        QTest::newRow("no tab") << QByteArray("2A\tx\n2B x\n") << "edits.tsv: line 2: expected a handle, a tab and the new string";
-        QTest::newRow("bad escape") << QByteArray("2A\ta\\b\n") << "edits.tsv: line 1: a backslash must start \\t, \\n or \\\\";
-        QTest::newRow("twice") << QByteArray("2A\tx\n2a\ty\n") << "edits.tsv: line 2: handle 2a is listed twice";
-        QTest::newRow("not UTF-8") << QByteArray("2A\t\x95\x5c\n") << "edits.tsv: is not UTF-8 text";
+        QTest::newRow("unknown handle") << QByteArray("2A\tx\n99\ty\n") << "plan.dxf: ハンドル 99 の図形はありません。";
+        QTest::newRow("no text") << QByteArray("2D\tx\n") << "ハンドル 2D: plan.dxf: 69 行目: 図形は TEXT ではなく LINE です。";
+        QTest::newRow("line break") << QByteArray("2A\ta\\nb\n") << "ハンドル 2A: plan.dxf: TEXT は 1 行の文字なので、改行を含められません。";
+        QTest::newRow("no tab") << QByteArray("2A\tx\n2B x\n") << "edits.tsv: 2 行目: 「ハンドル、タブ、新しい文字列」の形になっていません。";
+        QTest::newRow("bad escape") << QByteArray("2A\ta\\b\n") << "edits.tsv: 1 行目: バックスラッシュで始まる書き方は \\t、\\n、\\\\ だけです。";
+        QTest::newRow("twice") << QByteArray("2A\tx\n2a\ty\n") << "edits.tsv: 2 行目: ハンドル 2a が 2 回書かれています。";
+        QTest::newRow("not UTF-8") << QByteArray("2A\t\x95\x5c\n") << "edits.tsv: UTF-8 のテキストではありません。";
     }
     void refusesBadEdits()
     {
@@ -133,14 +133,14 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
         QTest::newRow("list") << QStringList{"list", "broken.dxf"} << 1
-                              << "broken.dxf: line 3: \"oops\" is no group code; the file is not a DXF file or is damaged";
+                              << "broken.dxf: 3 行目: 「oops」はグループコードではありません。DXF ファイルでないか、壊れています。";
         QTest::newRow("resave") << QStringList{"resave", "broken.dxf", "out.dxf"} << 1
-                                << "broken.dxf: line 3: \"oops\" is no group code; the file is not a DXF file or is damaged";
+                                << "broken.dxf: 3 行目: 「oops」はグループコードではありません。DXF ファイルでないか、壊れています。";
         QTest::newRow("apply") << QStringList{"apply", "missing.dxf", "edits.tsv"} << 1
-                               << "missing.dxf: cannot be opened: No such file or directory";
-        QTest::newRow("no command") << QStringList{} << 2 << "usage";
-        QTest::newRow("unknown command") << QStringList{"show", "plan.dxf"} << 2 << "usage";
-        QTest::newRow("missing argument") << QStringList{"apply", "plan.dxf"} << 2 << "usage";
+                               << "missing.dxf: ファイルを開けません（No such file or directory）。";
+        QTest::newRow("no command") << QStringList{} << 2 << "使用法: pelko-texts";
+        QTest::newRow("unknown command") << QStringList{"show", "plan.dxf"} << 2 << "使用法: pelko-texts";
+        QTest::newRow("missing argument") << QStringList{"apply", "plan.dxf"} << 2 << "使用法: pelko-texts";
     }
     void refusesUnreadableDrawings()
     {
@@ -169,7 +169,9 @@ private slots:
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitCode(), 1);
         QVERIFY(process.readAllStandardOutput().isEmpty());
-        QVERIFY(process.readAllStandardError().startsWith("pelko-texts: "));
+        const QString error = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(error.startsWith(QStringLiteral("pelko-texts: %1: ファイルを開けません（").arg(dir_.filePath(QStringLiteral("none.dxf")))),
+                 qPrintable(error));
     }
 };
 
