@@ -7,6 +7,9 @@
 #include "texts/PelkoUnit.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
@@ -18,6 +21,12 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Pelko"));
     InstallFontSubstitutes();
+    // The interface is Japanese whatever the system language: Qt's own buttons and
+    // file dialog too.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     PelkoProgram program(IniPathForExecutable(QApplication::applicationFilePath()));
     const QStringList arguments = QApplication::arguments();
