@@ -82,16 +82,7 @@ void TestPelkoKasanUnit::layout_data()
 
 void TestPelkoKasanUnit::layout()
 {
-    QFETCH(QString, name);
-    QFETCH(QRect, place);
-    QFETCH(QString, caption);
-    auto* control = form_->findChild<QWidget*>(name);
-    QVERIFY(control);
-    if (place.isEmpty())
-        QCOMPARE(control->pos(), place.topLeft());
-    else
-        QCOMPARE(control->geometry(), place);
-    QCOMPARE(Caption(control), caption);
+    CheckLayoutRow(form_);
 }
 
 void TestPelkoKasanUnit::initialState()

@@ -55,13 +55,7 @@ void TestPelkoTikanUnit::layout_data()
 
 void TestPelkoTikanUnit::layout()
 {
-    QFETCH(QString, name);
-    QFETCH(QRect, place);
-    QFETCH(QString, caption);
-    auto* control = form_->findChild<QWidget*>(name);
-    QVERIFY(control);
-    QCOMPARE(control->geometry(), place);
-    QCOMPARE(Caption(control), caption);
+    CheckLayoutRow(form_);
 }
 
 void TestPelkoTikanUnit::initialState()
