@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <chrono>
 #include <string>
@@ -64,6 +65,17 @@ struct CommandFixture {
     }
 
     std::u16string textOf(const std::u16string& handle) const { return drawing.text(handle).text; }
+
+    // An update or align run is over on every path: no run flag, no abort, the
+    // progress label gone and the list free.
+    void verifyRunEnded() const
+    {
+        QVERIFY(!form.runFlag);
+        QVERIFY(!form.SpeedButton5->isEnabled());
+        QVERIFY(form.Label2->isHidden());
+        QVERIFY(!form.SpeedButton3->isHidden());
+        QVERIFY(!form.textListBusy);
+    }
 
     QTemporaryDir dir;
     FakeDrawing drawing;

@@ -27,14 +27,6 @@ private:
     }
     void align() { f->form.SpeedButton6Click(); }
     Point placement(const std::u16string& handle) const { return f->drawing.text(handle).placement(); }
-    void verifyRunEnded()
-    {
-        QVERIFY(!f->form.runFlag);
-        QVERIFY(!f->form.SpeedButton5->isEnabled());
-        QVERIFY(f->form.Label2->isHidden());
-        QVERIFY(!f->form.SpeedButton3->isHidden());
-        QVERIFY(!f->form.textListBusy);
-    }
 
 private Q_SLOTS:
     void init() { f = std::make_unique<CommandFixture>(); }
@@ -85,7 +77,7 @@ void TestAlignTexts::thresholds()
     QCOMPARE(f->windows.foregrounds, std::vector{f->drawing.hwnd()});  // and left there
     QCOMPARE(f->form.Edit1->text(), dX);
     QVERIFY(f->form.AcadRunFlag);
-    verifyRunEnded();
+    f->verifyRunEnded();
 }
 
 void TestAlignTexts::moreLinesThanRecords()
@@ -167,7 +159,7 @@ void TestAlignTexts::copyErrorEndsRun()
     QCOMPARE(f->drawing.textHandles(), h);
     QCOMPARE(textList.size(), 3);
     QVERIFY(std::ranges::find(f->drawing.writes(), regen) == f->drawing.writes().end());
-    verifyRunEnded();
+    f->verifyRunEnded();
 }
 
 void TestAlignTexts::abortStopsRun()
@@ -192,7 +184,7 @@ void TestAlignTexts::abortStopsRun()
     QCOMPARE(placement(h[1]), (Point{0, -10, 0}));
     QCOMPARE(f->drawing.textHandles(), h);
     QCOMPARE(f->handles(), h);
-    verifyRunEnded();
+    f->verifyRunEnded();
 }
 
 void TestAlignTexts::nothingToDo_data()
@@ -220,7 +212,7 @@ void TestAlignTexts::nothingToDo()
     QVERIFY(f->messages.messages.isEmpty());
     QVERIFY(f->messages.errors.isEmpty());
     QCOMPARE(f->form.AcadRunFlag, state == "one");
-    verifyRunEnded();
+    f->verifyRunEnded();
 }
 
 QTEST_MAIN(TestAlignTexts)

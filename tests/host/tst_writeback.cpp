@@ -20,15 +20,6 @@ private:
 
     void setLines(const QStringList& lines) { f->form.Memo1->setLines(lines); }
     void update() { f->form.SpeedButton2Click(); }
-    // The run is over on every path: no run flag, no abort, the progress label gone.
-    void verifyRunEnded()
-    {
-        QVERIFY(!f->form.runFlag);
-        QVERIFY(!f->form.SpeedButton5->isEnabled());
-        QVERIFY(f->form.Label2->isHidden());
-        QVERIFY(!f->form.SpeedButton3->isHidden());
-        QVERIFY(!f->form.textListBusy);
-    }
 
 private Q_SLOTS:
     void init() { f = std::make_unique<CommandFixture>(); }
@@ -80,7 +71,7 @@ void TestWriteBack::changedLine()
     QCOMPARE(f->handles(), h);
     QVERIFY(f->form.AcadRunFlag);
     QVERIFY(f->messages.messages.isEmpty());
-    verifyRunEnded();
+    f->verifyRunEnded();
 }
 
 void TestWriteBack::blankedLineThenRefilled_data()
@@ -185,7 +176,7 @@ void TestWriteBack::extraLinesWithoutStep()
     QCOMPARE(f->textOf(h[0]), u"X"s);  // the record pass stands
     QCOMPARE(f->drawing.textHandles(), h);
     QCOMPARE(f->handles(), h);  // the list is never lengthened
-    verifyRunEnded();
+    f->verifyRunEnded();
 }
 
 void TestWriteBack::noTextLeftToCopy()
@@ -216,7 +207,7 @@ void TestWriteBack::erasedTextEndsRun()
     QCOMPARE(f->drawing.writes(), (Writes{{u"SetTextString", h[0]}, regen}));
     QCOMPARE(f->textOf(h[2]), u"L2"s);
     QCOMPARE(textList.size(), 3);
-    verifyRunEnded();
+    f->verifyRunEnded();
 }
 
 void TestWriteBack::abortStopsRun()
@@ -245,7 +236,7 @@ void TestWriteBack::abortStopsRun()
     QCOMPARE(f->drawing.textHandles(), h);
     QCOMPARE(f->handles(), h);  // not lengthened to the six data lines
     QVERIFY(f->messages.messages.isEmpty());
-    verifyRunEnded();
+    f->verifyRunEnded();
 }
 
 void TestWriteBack::hostCommandsIgnoredDuringRun()
@@ -271,7 +262,7 @@ void TestWriteBack::hostCommandsIgnoredDuringRun()
     QCOMPARE(f->drawing.writes(), (Writes{{u"SetTextString", h[0]}, regen}));
     QVERIFY(f->drawing.selectionSetNames().empty());
     QVERIFY(f->messages.messages.isEmpty());
-    verifyRunEnded();
+    f->verifyRunEnded();
 }
 
 void TestWriteBack::ctrlEnterWithEmptyList()
@@ -284,7 +275,7 @@ void TestWriteBack::ctrlEnterWithEmptyList()
     QVERIFY(textList.isEmpty());
     QCOMPARE(f->form.Memo1->lines(), QStringList({"a", "b"}));
     QCOMPARE(f->windows.foregrounds, std::vector{f->mainWindow()});
-    verifyRunEnded();
+    f->verifyRunEnded();
 }
 
 void TestWriteBack::nothingToDo_data()
