@@ -16,8 +16,10 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The sample is opened as a copy in the build folder, so that saving keeps the committed one clean.
 run: build
-	$(BUILD)/src/app/pelko $(SAMPLE)
+	@[ -f $(BUILD)/sample.dxf ] || cp $(SAMPLE) $(BUILD)/sample.dxf
+	$(BUILD)/src/app/pelko $(BUILD)/sample.dxf
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
