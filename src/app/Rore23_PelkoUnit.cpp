@@ -316,11 +316,14 @@ void TPelkoMainForm::Timer1Timer()
     if (SpeedButton4->isEnabled() != undoable)
         SpeedButton4->setEnabled(undoable);
 
+    // Line feeds in the selection, plus one unless the last of them ends it; counted
+    // from line numbers, as copying a large selection every tick would cost.
     int32_t k = 0;
     if (Memo1->selLength() > 0) {
-        const QString selected = Memo1->selText();
-        k = int32_t(selected.count(u'\n'));
-        if (!selected.endsWith(u'\n'))
+        const int32_t start = Memo1->selStart();
+        const int32_t end = start + Memo1->selLength();
+        k = Memo1->lineOfPosition(end) - Memo1->lineOfPosition(start);
+        if (!Memo1->startsLine(end))
             ++k;
     }
     const QString selRows = QStringLiteral("selRows : %1").arg(k);

@@ -106,11 +106,6 @@ void LineEditor::setLines(const QStringList& lines)
     scrollToFirstVisibleLine(top);
 }
 
-void LineEditor::setLine(int32_t index, const QString& text)
-{
-    replaceLines(index, {text});
-}
-
 void LineEditor::replaceLines(int32_t first, const QStringList& lines)
 {
     const QTextBlock firstBlock = document()->findBlockByNumber(first);
@@ -198,6 +193,11 @@ void LineEditor::setSelection(int32_t start, int32_t length)
 int32_t LineEditor::lineOfPosition(int32_t position) const
 {
     return document()->findBlock(position).blockNumber();
+}
+
+bool LineEditor::startsLine(int32_t position) const
+{
+    return document()->findBlock(position).position() == position;
 }
 
 int32_t LineEditor::firstVisibleLine() const

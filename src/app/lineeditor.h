@@ -27,7 +27,6 @@ public:
     // falls back to the program's snapshot.
     void setText(const QString& text);
     void setLines(const QStringList& lines);
-    void setLine(int32_t index, const QString& text);
     // Replaces the lines from `first` on by `lines`, in one edit.
     void replaceLines(int32_t first, const QStringList& lines);
     void insertLine(int32_t index, const QString& text);
@@ -42,6 +41,7 @@ public:
     QString selText() const;  // line breaks as "\n"
     void setSelection(int32_t start, int32_t length = 0);
     int32_t lineOfPosition(int32_t position) const;
+    bool startsLine(int32_t position) const;  ///< the position is the first of its line
 
     int32_t firstVisibleLine() const;
     void scrollToFirstVisibleLine(int32_t line);
