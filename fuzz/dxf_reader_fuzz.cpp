@@ -3,8 +3,8 @@
 // (2) finds every entity by its key, and (3) after edits, copies and erasures writes a
 // file that reads again. A violation aborts; sanitizers catch the rest.
 
-#include "cad/dxfdocument.h"
-#include "cad/dxferror.h"
+#include "dxf/dxfdocument.h"
+#include "dxf/dxferror.h"
 
 #include <cstdint>
 #include <cstdlib>

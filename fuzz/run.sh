@@ -16,7 +16,7 @@ mkdir -p "$out/corpus"
 files=("$here/dxf_reader_fuzz.cpp")
 for name in dxferror dxftag dxftagwriter dxffile dxfloader dxfindex dxfcodec entitytags \
             textalignment ocs dxftext dxfdocument savefile; do
-  files+=("$root/src/cad/$name.cpp")
+  files+=("$root/src/dxf/$name.cpp")
 done
 # -fPIC: Qt is built for position-independent code.
 clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \

@@ -3,7 +3,7 @@
 // includes SortTexts, an exchange sort of n(n - 1)/2 comparisons, which is also
 // timed on its own, as is the in-memory drawing's share of the pick.
 #include "app/Rore23_PelkoUnit.h"
-#include "app/messageservice.h"
+#include "forms/messageservice.h"
 #include "app/platformwindows.h"
 #include "fakedrawing.h"
 #include "texts/PelkoUnit.h"

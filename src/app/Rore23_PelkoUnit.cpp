@@ -1,7 +1,7 @@
 #include "Rore23_PelkoUnit.h"
 
 #include "app/fonts.h"
-#include "app/messageservice.h"
+#include "forms/messageservice.h"
 #include "app/platformwindows.h"
 #include "app/windowsettings.h"
 #include "dialogs/PelkoKasanUnit.h"

@@ -1,7 +1,7 @@
 // The editor's plain commands, the undo snapshot and runs over lines.
 #include "Rore23_PelkoUnit.h"
 
-#include "app/messagepump.h"
+#include "forms/messagepump.h"
 #include "texts/selectionlines.h"
 
 #include <utility>

@@ -4,8 +4,8 @@
 
 #include "app/Rore23_PelkoUnit.h"
 #include "app/platformwindows.h"
-#include "cad/drawinghost.h"
-#include "cad/drawingview.h"
+#include "drawing/drawinghost.h"
+#include "view/drawingview.h"
 
 class PelkoProgram {
 public:

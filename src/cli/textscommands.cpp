@@ -2,8 +2,8 @@
 
 #include "tsvfield.h"
 
-#include "cad/dxfdocument.h"
-#include "cad/dxferror.h"
+#include "dxf/dxfdocument.h"
+#include "dxf/dxferror.h"
 
 #include <QFile>
 #include <QLocale>

@@ -2,7 +2,7 @@
 
 #include "app/fonts.h"
 #include "app/lineeditor.h"
-#include "app/messageservice.h"
+#include "forms/messageservice.h"
 #include "formcontrols.h"
 
 #include <QLabel>

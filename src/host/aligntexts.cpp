@@ -1,7 +1,7 @@
 // "整列": places the texts of the record list on a regular grid of step (dX, dY)
 // from the first one, record i with line i.
 #include "app/Rore23_PelkoUnit.h"
-#include "app/messageservice.h"
+#include "forms/messageservice.h"
 #include "host/automation.h"
 #include "host/hosttexts.h"
 #include "host/spacingtext.h"

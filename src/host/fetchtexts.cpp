@@ -1,7 +1,7 @@
 // "取得": the user picks texts in the drawing; they become the record list and
 // the editor lines, and the last two propose the spacing dX, dY.
 #include "app/Rore23_PelkoUnit.h"
-#include "app/messageservice.h"
+#include "forms/messageservice.h"
 #include "host/automation.h"
 #include "host/hosttexts.h"
 #include "host/spacingtext.h"

@@ -2,7 +2,7 @@
 // lines are walked side by side; data lines beyond the records become new
 // texts, each one step (dX, dY) further on.
 #include "app/Rore23_PelkoUnit.h"
-#include "app/messageservice.h"
+#include "forms/messageservice.h"
 #include "host/automation.h"
 #include "host/hosttexts.h"
 #include "host/spacingtext.h"

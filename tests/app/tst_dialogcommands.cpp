@@ -1,5 +1,5 @@
 #include "app/Rore23_PelkoUnit.h"
-#include "app/messagepump.h"
+#include "forms/messagepump.h"
 #include "dialogs/PelkoKasanUnit.h"
 #include "dialogs/PelkoRenbanUnit.h"
 #include "dialogs/PelkoTikanUnit.h"

@@ -1,5 +1,5 @@
 #include "app/Rore23_PelkoUnit.h"
-#include "app/messagepump.h"
+#include "forms/messagepump.h"
 #include "common/recordingmessages.h"
 #include "texts/PelkoUnit.h"
 

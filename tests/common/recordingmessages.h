@@ -1,7 +1,7 @@
 #pragma once
 // A message service that records instead of showing boxes.
 
-#include "app/messageservice.h"
+#include "forms/messageservice.h"
 
 #include <QStringList>
 

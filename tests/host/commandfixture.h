@@ -3,7 +3,7 @@
 // window requests recorded, for the host command tests.
 
 #include "app/Rore23_PelkoUnit.h"
-#include "app/messagepump.h"
+#include "forms/messagepump.h"
 #include "app/platformwindows.h"
 #include "common/recordingmessages.h"
 #include "fakedrawing.h"

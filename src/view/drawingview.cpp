@@ -1,0 +1,296 @@
+#include "drawingview.h"
+
+#include "forms/messageservice.h"
+#include "windowplacement.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace cad {
+
+const QString DrawingView::kPickHint = QStringLiteral("TEXT を選択してください（Enter／右クリックで確定、Esc で取消）");
+
+// The window as the host sees it: its state, its id, and redrawing after edits.
+class DrawingView::HostWindow final : public DrawingWindow {
+public:
+    explicit HostWindow(DrawingView& view) : view_(view) {}
+
+    int32_t windowState() const override
+    {
+        const Qt::WindowStates state = view_.windowState();
+        if (state & Qt::WindowMinimized)
+            return host::acMin;
+        if (state & Qt::WindowMaximized)
+            return host::acMax;
+        return host::acNormal;
+    }
+
+    void setWindowState(int32_t state) override
+    {
+        Qt::WindowStates states = view_.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+        if (state == host::acMin)
+            states |= Qt::WindowMinimized;
+        else if (state == host::acMax)
+            states |= Qt::WindowMaximized;
+        view_.setWindowState(states);
+    }
+
+    host::WindowId windowId() const override { return static_cast<host::WindowId>(view_.winId()); }
+
+    void entityChanged(EntityId id) override { view_.drawingChanged(view_.canvas_->refresh(id)); }
+
+    void regenerate() override
+    {
+        view_.drawingChanged(view_.canvas_->refreshAll());
+        view_.findCaretText();
+    }
+
+private:
+    DrawingView& view_;
+};
+
+namespace {
+
+QMessageBox::StandardButton askToSaveInBox(QWidget* parent, const QString& fileName)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("図面"),
+                    QStringLiteral("図面「%1」は変更されています。保存しますか？").arg(fileName),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("保存する"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("保存しない"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    box.setDefaultButton(QMessageBox::Yes);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+}  // namespace
+
+DrawingView::DrawingView(DrawingHostConnector& connector, QWidget* parent)
+    : QMainWindow(parent), connector_(connector), hostWindow_(std::make_unique<HostWindow>(*this))
+{
+    setObjectName(QStringLiteral("DrawingView"));
+    resize(800, 600);
+    canvas_ = new DrawingCanvas(this);
+    setCentralWidget(canvas_);
+
+    QToolBar* tools = addToolBar(QStringLiteral("図面"));
+    tools->setMovable(false);
+    openAction_ = tools->addAction(QStringLiteral("開く"), this, &DrawingView::openChosenDrawing);
+    openAction_->setShortcut(QKeySequence::Open);
+    saveAction_ = tools->addAction(QStringLiteral("保存"), this, [this] { saveDrawing(); });
+    saveAction_->setShortcut(QKeySequence::Save);
+    tools->addAction(QStringLiteral("全体表示"), canvas_, &DrawingCanvas::zoomToExtents);
+    statusBar();
+    connect(canvas_, &DrawingCanvas::pickChanged, this, &DrawingView::showPickHint);
+
+    askToSave = [this](const QString& fileName) { return askToSaveInBox(this, fileName); };
+    chooseDrawing = [this] {
+        const QString shown = connector_.document() ? QFileInfo(connector_.document()->fileName()).absolutePath() : QString();
+        return QFileDialog::getOpenFileName(this, QStringLiteral("開く"), shown, QStringLiteral("DXF 図面 (*.dxf *.DXF)"));
+    };
+
+    connector_.setPicker(this);
+    connector_.setWindow(hostWindow_.get());
+    showDrawing(connector_.document());
+}
+
+DrawingView::~DrawingView()
+{
+    if (mainWindow_)
+        mainWindow_->removeEventFilter(this);
+    connector_.setPicker(nullptr);
+    connector_.setWindow(nullptr);
+}
+
+bool DrawingView::openDrawing(const QString& path)
+{
+    try {
+        connector_.open(path);
+    } catch (const std::exception& error) {
+        MessageService::current().ShowError(QString::fromUtf8(error.what()));
+        return false;
+    }
+    showDrawing(connector_.document());
+    emit drawingOpened();
+    return true;
+}
+
+void DrawingView::showDrawing(std::shared_ptr<DxfDocument> document)
+{
+    canvas_->setDocument(std::move(document));
+    modified_ = false;
+    saveAction_->setEnabled(canvas_->document() != nullptr);
+    findCaretText();
+    updateTitle();
+}
+
+bool DrawingView::saveDrawing()
+{
+    const std::shared_ptr<DxfDocument> document = connector_.document();
+    if (!document)
+        return false;
+    try {
+        document->save(document->fileName());
+    } catch (const std::exception& error) {
+        MessageService::current().ShowError(QString::fromUtf8(error.what()));
+        return false;
+    }
+    modified_ = false;
+    updateTitle();
+    return true;
+}
+
+void DrawingView::openChosenDrawing()
+{
+    const QString path = chooseDrawing();
+    if (!path.isEmpty() && maySetDrawingAside())
+        openDrawing(path);
+}
+
+bool DrawingView::maySetDrawingAside()
+{
+    if (runOnDrawing && runOnDrawing())
+        return false;
+    if (!modified_)
+        return true;
+    switch (askToSave(QFileInfo(connector_.document()->fileName()).fileName())) {
+    case QMessageBox::Yes:
+        return saveDrawing();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DrawingView::drawingChanged(bool changed)
+{
+    if (!changed || modified_)
+        return;
+    modified_ = true;
+    updateTitle();
+}
+
+void DrawingView::updateTitle()
+{
+    const std::shared_ptr<DxfDocument> document = connector_.document();
+    setWindowTitle(document ? QStringLiteral("%1[*] - 図面").arg(QFileInfo(document->fileName()).fileName())
+                            : QStringLiteral("図面"));
+    setWindowModified(modified_);
+}
+
+void DrawingView::highlightCaretText(const QString& handle)
+{
+    caretHandle_ = handle;
+    findCaretText();
+}
+
+void DrawingView::findCaretText()
+{
+    const std::shared_ptr<const DxfDocument>& document = canvas_->document();
+    canvas_->setCaretText(document && !caretHandle_.isEmpty() ? document->find(caretHandle_) : std::nullopt);
+}
+
+void DrawingView::showPickHint()
+{
+    const size_t count = canvas_->picked().size();
+    statusBar()->showMessage(count ? QStringLiteral("%1　選択 %2 個").arg(kPickHint).arg(count) : kPickHint);
+}
+
+std::optional<std::vector<EntityId>> DrawingView::pick(const DxfDocument& document, const PickFilter& filter)
+{
+    if (pickLoop_ || canvas_->document().get() != &document)
+        return std::nullopt;  // one pick at a time, in the drawing shown
+    QEventLoop loop;
+    pickLoop_ = &loop;
+    const QMetaObject::Connection ended =
+        connect(canvas_, &DrawingCanvas::pickEnded, &loop, [&loop](bool accepted) { loop.exit(accepted ? 1 : 0); });
+    canvas_->startPick([&](EntityId id) { return filter.accepts(document, id); });
+    // Nothing else may start on the drawing until the pick ends: the main window waits.
+    if (mainWindow_)
+        mainWindow_->setEnabled(false);
+    openAction_->setEnabled(false);
+    saveAction_->setEnabled(false);
+    showPickHint();
+
+    const bool accepted = loop.exec() == 1;
+
+    std::vector<EntityId> picked = canvas_->picked();
+    disconnect(ended);
+    canvas_->stopPick();
+    statusBar()->clearMessage();
+    openAction_->setEnabled(true);
+    saveAction_->setEnabled(canvas_->document() != nullptr);
+    if (mainWindow_)
+        mainWindow_->setEnabled(true);
+    pickLoop_ = nullptr;
+    if (closeAfterPick_) {  // the close asked for during the pick, now that the pick has unwound
+        closeAfterPick_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+    if (!accepted)
+        return std::nullopt;
+    return picked;
+}
+
+void DrawingView::pairWith(QWidget* mainWindow)
+{
+    mainWindow_ = mainWindow;
+    mainWindow_->installEventFilter(this);
+}
+
+void DrawingView::placeBeside(const QWidget& mainWindow)
+{
+    const QScreen* screen = mainWindow.screen() ? mainWindow.screen() : QGuiApplication::primaryScreen();
+    const QRect frame = besideFrame(mainWindow.frameGeometry(), size(), screen->availableGeometry());
+    resize(frame.size());
+    move(frame.topLeft());
+}
+
+void DrawingView::closeEvent(QCloseEvent* event)
+{
+    if (pickLoop_) {
+        // Closing under a running pick cancels it; the close follows once it has unwound.
+        closeAfterPick_ = true;
+        pickLoop_->exit(0);
+        event->ignore();
+        return;
+    }
+    if (!maySetDrawingAside()) {
+        event->ignore();
+        return;
+    }
+    connector_.close();
+    showDrawing(nullptr);
+    event->accept();
+    if (mainWindow_ && !closedByMainWindow_) {
+        closing_ = true;
+        mainWindow_->close();
+        closing_ = false;
+    }
+}
+
+bool DrawingView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mainWindow_ && event->type() == QEvent::Close && !closing_ && isVisible()) {
+        closedByMainWindow_ = true;
+        const bool closed = close();
+        closedByMainWindow_ = false;
+        if (!closed) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace cad

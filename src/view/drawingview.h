@@ -1,0 +1,94 @@
+#pragma once
+// The drawing window of the embedded host: the open drawing's model space, "開く" and
+// "保存", and the picker and window the host's automation objects ask for. It opens
+// drawings into its connector and closes the drawing when it closes, so the host runs
+// exactly while the window shows a drawing.
+
+#include "drawingcanvas.h"
+#include "drawing/drawinghost.h"
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QEventLoop;
+
+namespace cad {
+
+class DrawingView : public QMainWindow, public DrawingPicker {
+    Q_OBJECT
+public:
+    // Becomes the connector's picker and window until it is destroyed.
+    explicit DrawingView(DrawingHostConnector& connector, QWidget* parent = nullptr);
+    ~DrawingView() override;
+
+    // Opens a drawing in place of the one shown. A file that cannot be read is reported
+    // in the error box (file and line) and false returned; the drawing shown stays.
+    bool openDrawing(const QString& path);
+    // Saves the drawing over its file (atomic, keeping NAME.bak); errors as above.
+    bool saveDrawing();
+    bool isDrawingModified() const { return modified_; }
+    DrawingCanvas* canvas() const { return canvas_; }
+    QAction* openAction() const { return openAction_; }
+    QAction* saveAction() const { return saveAction_; }
+
+    // Closing either window closes both: the drawing window asks about unsaved changes
+    // first, and its Cancel keeps both open.
+    void pairWith(QWidget* mainWindow);
+    // Puts this window beside `mainWindow` on its screen, not covering it.
+    void placeBeside(const QWidget& mainWindow);
+
+    // The question before unsaved changes are set aside (Yes: save, No: discard,
+    // Cancel: keep the drawing), and the choice of a drawing to open; tests replace them.
+    std::function<QMessageBox::StandardButton(const QString& fileName)> askToSave;
+    std::function<QString()> chooseDrawing;
+    // Asked before the drawing is closed or replaced: true while a run still works on
+    // it (the run is then asked to stop, and the drawing stays until it has).
+    std::function<bool()> runOnDrawing;
+
+    std::optional<std::vector<EntityId>> pick(const DxfDocument& document, const PickFilter& filter) override;
+    bool isPicking() const { return pickLoop_ != nullptr; }
+
+    static const QString kPickHint;
+
+public slots:
+    // Highlights the text of `handle` (empty: none); it is found again after every change.
+    void highlightCaretText(const QString& handle);
+
+signals:
+    void drawingOpened();  ///< another drawing is shown; handles of the one before mean nothing in it
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class HostWindow;
+
+    void openChosenDrawing();
+    bool maySetDrawingAside();
+    void showDrawing(std::shared_ptr<DxfDocument> document);
+    void drawingChanged(bool changed);
+    void updateTitle();
+    void showPickHint();
+    void findCaretText();
+
+    DrawingHostConnector& connector_;
+    std::unique_ptr<HostWindow> hostWindow_;
+    DrawingCanvas* canvas_;
+    QAction* openAction_;
+    QAction* saveAction_;
+    bool modified_ = false;
+    QString caretHandle_;
+
+    QEventLoop* pickLoop_ = nullptr;
+    bool closeAfterPick_ = false;
+    QPointer<QWidget> mainWindow_;
+    bool closing_ = false;
+    bool closedByMainWindow_ = false;
+};
+
+}  // namespace cad

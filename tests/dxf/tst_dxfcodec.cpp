@@ -1,0 +1,92 @@
+// Strings of DXF files: code pages by version and $DWGCODEPAGE, \U+ and \M+ escapes on
+// read, \U+XXXX for what the code page cannot hold on write.
+
+#include "dxf/dxfcodec.h"
+
+#include <QtTest>
+
+using namespace cad;
+
+class TestDxfCodec : public QObject {
+    Q_OBJECT
+
+private slots:
+    void choosesTheCodec_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::addColumn<QByteArray>("codec");
+        QTest::newRow("R12 Japanese") << QByteArray("AC1009") << QByteArray("ANSI_932") << QByteArray("windows-31j");
+        QTest::newRow("R13 DOS Japanese") << QByteArray("AC1012") << QByteArray("dos932") << QByteArray("windows-31j");
+        QTest::newRow("R2004 Cyrillic") << QByteArray("AC1018") << QByteArray("ANSI_1251") << QByteArray("windows-1251");
+        QTest::newRow("R13 DOS Western") << QByteArray("AC1012") << QByteArray("dos850") << QByteArray("IBM850");
+        QTest::newRow("missing code page") << QByteArray("AC1015") << QByteArray() << QByteArray("windows-1252");
+        QTest::newRow("unknown code page") << QByteArray("AC1015") << QByteArray("ANSI_1361") << QByteArray("windows-1252");
+        QTest::newRow("no header") << QByteArray() << QByteArray() << QByteArray("windows-1252");
+        QTest::newRow("R2007 is UTF-8") << QByteArray("AC1021") << QByteArray("ANSI_932") << QByteArray("UTF-8");
+        QTest::newRow("R2018 is UTF-8") << QByteArray("AC1032") << QByteArray("ANSI_1252") << QByteArray("UTF-8");
+    }
+    void choosesTheCodec()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(QByteArray, codePage);
+        QTEST(DxfCodec(version, codePage).codecName(), "codec");
+    }
+
+    void decodes_data()
+    {
+        QTest::addColumn<QByteArray>("codePage");  // empty: an R2018 (UTF-8) file
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Shift-JIS") << QByteArray("ANSI_932") << QByteArray("\x93\xfa\x96\x7b\x8c\xea") << QStringLiteral("日本語");
+        // The second byte of 表 and ソ is a backslash: no escape may start there.
+        QTest::newRow("0x5C trap") << QByteArray("ANSI_932") << QByteArray("\x95\x5cU+0041\x83\x5c") << QStringLiteral("表U+0041ソ");
+        QTest::newRow("escape in Shift-JIS") << QByteArray("ANSI_932") << QByteArray("\x95\x5c\\U+20AC") << QStringLiteral("表€");
+        QTest::newRow("lower-case escape") << QByteArray("ANSI_1252") << QByteArray("\\U+65e5\\U+672C") << QStringLiteral("日本");
+        QTest::newRow("escape beyond the BMP, eight digits") << QByteArray("ANSI_1252") << QByteArray("\\U+0001f600!")
+                                                             << QStringLiteral("😀!");
+        QTest::newRow("surrogate pair") << QByteArray("ANSI_1252") << QByteArray("\\U+D83D\\U+DE00") << QStringLiteral("😀");
+        QTest::newRow("eight digits out of range") << QByteArray("ANSI_1252") << QByteArray("\\U+0041BCDE") << QStringLiteral("ABCDE");
+        QTest::newRow("MIF Japanese") << QByteArray("ANSI_1252") << QByteArray("\\M+193FA") << QStringLiteral("日");
+        QTest::newRow("MIF GB") << QByteArray("ANSI_1252") << QByteArray("\\M+5BFAA\\M+5B9D8") << QStringLiteral("开关");
+        QTest::newRow("MIF Johab stays") << QByteArray("ANSI_1252") << QByteArray("\\M+48861") << QStringLiteral("\\M+48861");
+        QTest::newRow("incomplete escapes stay") << QByteArray("ANSI_1252") << QByteArray("\\U+12 \\U+ \\u+0041 \\M+9ABCD")
+                                                 << QStringLiteral("\\U+12 \\U+ \\u+0041 \\M+9ABCD");
+        QTest::newRow("control codes raw") << QByteArray("ANSI_1252") << QByteArray("%%c25 %%d ^I ^ x") << QStringLiteral("%%c25 %%d ^I ^ x");
+        QTest::newRow("Latin-1") << QByteArray("ANSI_1252") << QByteArray("caf\xe9 \x80") << QStringLiteral("café €");
+        QTest::newRow("UTF-8 with escape") << QByteArray() << QByteArray("\xc3\xbc \\U+00FC") << QStringLiteral("ü ü");
+    }
+    void decodes()
+    {
+        QFETCH(QByteArray, codePage);
+        QFETCH(QByteArray, bytes);
+        const DxfCodec codec(codePage.isEmpty() ? "AC1032" : "AC1015", codePage);
+        QTEST(codec.decode(bytes), "text");
+    }
+
+    void encodes_data()
+    {
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("Shift-JIS") << QByteArray("ANSI_932") << QStringLiteral("表①～ﾊﾝ") << QByteArray("\x95\x5c\x87\x40\x81\x60\xca\xdd");
+        QTest::newRow("outside cp932") << QByteArray("ANSI_932") << QStringLiteral("a€é") << QByteArray("a\\U+20AC\\U+00E9");
+        QTest::newRow("beyond the BMP") << QByteArray("ANSI_932") << QStringLiteral("😀") << QByteArray("\\U+D83D\\U+DE00");
+        QTest::newRow("outside cp1252") << QByteArray("ANSI_1252") << QStringLiteral("日é€") << QByteArray("\\U+65E5\xe9\x80");
+        QTest::newRow("Cyrillic") << QByteArray("ANSI_1251") << QStringLiteral("Привет") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2");
+        QTest::newRow("UTF-8") << QByteArray() << QStringLiteral("日😀") << QByteArray("\xe6\x97\xa5\xf0\x9f\x98\x80");
+        QTest::newRow("ASCII") << QByteArray("ANSI_932") << QStringLiteral("%%c ^ \\P") << QByteArray("%%c ^ \\P");
+    }
+    void encodes()
+    {
+        QFETCH(QByteArray, codePage);
+        QFETCH(QString, text);
+        const DxfCodec codec(codePage.isEmpty() ? "AC1032" : "AC1015", codePage);
+        const QByteArray bytes = codec.encode(text);
+        QTEST(bytes, "bytes");
+        QCOMPARE(codec.decode(bytes), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDxfCodec)
+#include "tst_dxfcodec.moc"
