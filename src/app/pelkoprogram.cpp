@@ -1,6 +1,14 @@
 #include "pelkoprogram.h"
 
+#include "app/singlecopy.h"
 #include "texts/PelkoUnit.h"
+
+#include <QTimer>
+
+namespace {
+// How often a handed-over drawing looks whether the drawing shown is free.
+constexpr int kRetryMilliseconds = 100;
+}  // namespace
 
 PelkoProgram::PelkoProgram(const QString& iniPath) : mainForm(iniPath), drawingView(drawingHost)
 {
@@ -28,4 +36,37 @@ void PelkoProgram::show(const QString& drawing)
     drawingView.show();
     if (!drawing.isEmpty())
         drawingView.openDrawing(drawing);
+}
+
+void PelkoProgram::receiveDrawingsFrom(SingleCopy& singleCopy)
+{
+    singleCopy.listen();
+    QObject::connect(&singleCopy, &SingleCopy::drawingHandedOver, &mainForm,
+                     [this](const QString& path) { openHandedDrawing(path); });
+}
+
+void PelkoProgram::openHandedDrawing(const QString& path)
+{
+    platformWindows.ForceForeground(QtPlatformWindows::idOf(&mainForm));
+    platformWindows.ForceForeground(QtPlatformWindows::idOf(&drawingView));
+    const bool waiting = !handedDrawing_.isEmpty();
+    handedDrawing_ = path;
+    if (!waiting)
+        openHandedDrawingWhenFree();
+}
+
+void PelkoProgram::openHandedDrawingWhenFree()
+{
+    if (drawingView.isPicking() || mainForm.textListBusy) {
+        mainForm.runFlag = false;
+        QTimer::singleShot(kRetryMilliseconds, &mainForm, [this] { openHandedDrawingWhenFree(); });
+        return;
+    }
+    // A drawing handed over while the question about unsaved changes is up goes next.
+    QString path;
+    do {
+        path = handedDrawing_;
+        drawingView.replaceDrawing(path);
+    } while (handedDrawing_ != path);
+    handedDrawing_.clear();
 }

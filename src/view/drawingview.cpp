@@ -152,8 +152,13 @@ bool DrawingView::saveDrawing()
 void DrawingView::openChosenDrawing()
 {
     const QString path = chooseDrawing();
-    if (!path.isEmpty() && maySetDrawingAside())
-        openDrawing(path);
+    if (!path.isEmpty())
+        replaceDrawing(path);
+}
+
+bool DrawingView::replaceDrawing(const QString& path)
+{
+    return maySetDrawingAside() && openDrawing(path);
 }
 
 bool DrawingView::maySetDrawingAside()

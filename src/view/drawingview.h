@@ -28,6 +28,9 @@ public:
     // Opens a drawing in place of the one shown. A file that cannot be read is reported
     // in the error box (file and line) and false returned; the drawing shown stays.
     bool openDrawing(const QString& path);
+    // Opens a drawing in place of the one shown once that may be set aside: a run on it
+    // is asked to stop first, and unsaved changes are asked about. False when it stays.
+    bool replaceDrawing(const QString& path);
     // Saves the drawing over its file (atomic, keeping NAME.bak); errors as above.
     bool saveDrawing();
     bool isDrawingModified() const { return modified_; }
