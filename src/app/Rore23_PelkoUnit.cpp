@@ -25,6 +25,7 @@ constexpr int panelTop = 79;
 constexpr int statusHeight = 19;
 constexpr int gutterWidth = 40;
 const QColor offRecordColor(235, 235, 235);  // the caret's line has no fetched text
+const QString section = QStringLiteral("RozevUduv");  // of the settings file
 
 QToolButton* speedButton(QWidget* parent, const QString& caption, const QRect& place)
 {
@@ -230,8 +231,10 @@ void TPelkoMainForm::FormCreate()
     const WindowSettings settings(iniPath_);
     const QSize outer = frameGeometry().size();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const int32_t left = settings.readEdge(QStringLiteral("Left"), (screen.width() - outer.width()) / 2);
-    const int32_t top = settings.readEdge(QStringLiteral("Top"), (screen.height() - outer.height()) / 2);
+    const int32_t left =
+        settings.readInteger(section, QStringLiteral("Left")).value_or((screen.width() - outer.width()) / 2);
+    const int32_t top =
+        settings.readInteger(section, QStringLiteral("Top")).value_or((screen.height() - outer.height()) / 2);
     move(left, top);
 
     QStringList numbers;
@@ -245,7 +248,7 @@ void TPelkoMainForm::FormCreate()
 bool TPelkoMainForm::FormCloseQuery()
 {
     const WindowSettings settings(iniPath_);
-    if (!settings.writePosition(pos())) {
+    if (!settings.writeIntegers(section, {{QStringLiteral("Left"), pos().x()}, {QStringLiteral("Top"), pos().y()}})) {
         MessageService::current().ShowError(
             QStringLiteral("設定ファイル %1 に書き込めません．").arg(QDir::toNativeSeparators(settings.path())));
     }

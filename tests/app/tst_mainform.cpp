@@ -30,6 +30,7 @@ class TestMainForm : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir dir;
+    QTemporaryDir config;  // the user's configuration folder
     std::unique_ptr<RecordingMessages> messages;
     std::unique_ptr<TPelkoMainForm> form;
 
@@ -67,12 +68,14 @@ private Q_SLOTS:
     void positionFromIni_data();
     void positionFromIni();
     void closeSavesPosition();
-    void closeWithUnwritableIni();
+    void closeBesideAnUnwritableFolderKeepsAUserCopy();
+    void closeWithNothingWritable();
 };
 
 void TestMainForm::init()
 {
     MessagePump::instance().setInterval(std::chrono::milliseconds(0));
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     textList.clear();
     QFile::remove(iniPath());
     messages = std::make_unique<RecordingMessages>();
@@ -363,6 +366,7 @@ void TestMainForm::positionFromIni_data()
     QTest::newRow("hexadecimal left") << QByteArray("[RozevUduv]\nLeft=0x64\nTop=30\n") << false << QPoint(100, 30);
     QTest::newRow("no ini file") << QByteArray() << true << QPoint();
     QTest::newRow("garbage values") << QByteArray("[RozevUduv]\nLeft=x\nTop=1.5\n") << true << QPoint();
+    QTest::newRow("bare x and a sign before 0x") << QByteArray("[RozevUduv]\nLeft=x64\nTop=-0x10\n") << true << QPoint();
 }
 
 void TestMainForm::positionFromIni()
@@ -398,17 +402,36 @@ void TestMainForm::closeSavesPosition()
     QCOMPARE(next.pos(), form->pos());
 }
 
-void TestMainForm::closeWithUnwritableIni()
+void TestMainForm::closeBesideAnUnwritableFolderKeepsAUserCopy()
 {
     QFile blocker(dir.filePath("blocker"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QString path = dir.filePath("blocker/pelko.ini");
-    TPelkoMainForm unwritable(path);
+    const QString beside = dir.filePath("blocker/pelko.ini");  // its folder cannot be made
+    TPelkoMainForm unwritable(beside);
+    unwritable.show();
+    unwritable.move(77, 66);
+    QVERIFY(unwritable.close());
+    QVERIFY(messages->errors.isEmpty());
+    QVERIFY(messages->messages.isEmpty());
+    QSettings userCopy(config.filePath(QCoreApplication::applicationName() + "/pelko.ini"), QSettings::IniFormat);
+    QCOMPARE(userCopy.value("RozevUduv/Left").toInt(), 77);
+    TPelkoMainForm next(beside);
+    QCOMPARE(next.pos(), QPoint(77, 66));
+}
+
+void TestMainForm::closeWithNothingWritable()
+{
+    QFile blocker(dir.filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CONFIG_HOME", dir.filePath("blocker/config").toLocal8Bit());
+    const QString userCopy = dir.filePath("blocker/config/") + QCoreApplication::applicationName() + "/pelko.ini";
+    TPelkoMainForm unwritable(dir.filePath("blocker/pelko.ini"));
     unwritable.show();
     QVERIFY(unwritable.close());
     QCOMPARE(messages->errors.size(), 1);
-    QVERIFY2(messages->errors.first().contains(QDir::toNativeSeparators(path)), qPrintable(messages->errors.first()));
+    QVERIFY2(messages->errors.first().contains(QDir::toNativeSeparators(userCopy)), qPrintable(messages->errors.first()));
 }
 
 QTEST_MAIN(TestMainForm)
