@@ -14,8 +14,9 @@ public:
     // `iniPath`: the main window's settings file.
     explicit PelkoProgram(const QString& iniPath);
 
-    // Shows the main window at its place and the drawing window beside it, and
-    // opens `drawing` when one is given.
+    // Shows the main window at its place and the drawing window at the place it had
+    // when it last closed, or else beside the main window, and opens `drawing` when one
+    // is given.
     void show(const QString& drawing = QString());
 
     // Opens the drawings that later starts hand to this copy (openHandedDrawing).
@@ -33,6 +34,8 @@ public:
 
 private:
     void openHandedDrawingWhenFree();
+    void saveDrawingWindowPlace() const;
 
+    QString iniPath_;
     QString handedDrawing_;  ///< handed over and not opened yet
 };

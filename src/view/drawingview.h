@@ -41,8 +41,13 @@ public:
     // Closing either window closes both: the drawing window asks about unsaved changes
     // first, and its Cancel keeps both open.
     void pairWith(QWidget* mainWindow);
-    // Puts this window beside `mainWindow` on its screen, not covering it.
+    // Puts this window, frame and all, beside `mainWindow` on its screen, not covering it.
     void placeBeside(const QWidget& mainWindow);
+    // Puts this window's frame at `frame`, moved and made smaller as needed to lie entirely
+    // on the screen it is on (the primary screen when it is on none).
+    void placeFrame(const QRect& frame);
+    // The frame this window has in its normal state (not minimised or maximised).
+    QRect normalFrame() const;
 
     // The question before unsaved changes are set aside (Yes: save, No: discard,
     // Cancel: keep the drawing), and the choice of a drawing to open; tests replace them.
@@ -63,6 +68,7 @@ public slots:
 
 signals:
     void drawingOpened();  ///< another drawing is shown; handles of the one before mean nothing in it
+    void closed();         ///< the window has closed; its place is final
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -78,6 +84,8 @@ private:
     void updateTitle();
     void showPickHint();
     void findCaretText();
+    QMargins frameMargins() const;
+    void setFrame(const QRect& frame);
 
     DrawingHostConnector& connector_;
     std::unique_ptr<HostWindow> hostWindow_;
