@@ -38,7 +38,6 @@ int main(int argc, char* argv[])
         return 0;
 
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Pelko"));
     InstallFontSubstitutes();
     // The interface is Japanese whatever the system language: Qt's own buttons and
     // file dialog too.
