@@ -1,4 +1,5 @@
 #include "app/Rore23_PelkoUnit.h"
+#include "host/textlistrun.h"
 #include "forms/messagepump.h"
 #include "common/recordingmessages.h"
 #include "texts/PelkoUnit.h"
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +18,14 @@
 
 namespace {
 const QColor grey(235, 235, 235);
+
+// Where a label's text is drawn, in its parent's coordinates.
+QRect inkOf(const QLabel* label)
+{
+    const QSize text(label->fontMetrics().horizontalAdvance(label->text()), label->fontMetrics().height());
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(), text, label->contentsRect())
+        .translated(label->pos());
+}
 
 QStringList numbered(int from, int to)
 {
@@ -45,6 +55,8 @@ private Q_SLOTS:
     void emptyEditorStatus();
     void dataLineCount_data();
     void dataLineCount();
+    void countAndProgressReadable_data();
+    void countAndProgressReadable();
     void editorColourFollowsRecords_data();
     void editorColourFollowsRecords();
     void selectedRows_data();
@@ -134,6 +146,39 @@ void TestMainForm::dataLineCount()
     QCOMPARE(form->iLineLast, count);
     QCOMPARE(form->Label1->text(), QStringLiteral("データ行数 = %1").arg(count));
     QCOMPARE(form->LastDataLineCount(), count);
+}
+
+void TestMainForm::countAndProgressReadable_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("20,000") << 20000;
+    QTest::newRow("100,000") << 100000;
+}
+
+// The whole count shows, and the progress of a run covers neither it nor another control.
+void TestMainForm::countAndProgressReadable()
+{
+    QFETCH(int, lines);
+    form->show();
+    form->Memo1->setLines(QStringList(lines, QStringLiteral("x")));
+    form->Timer1Timer();
+    QCOMPARE(form->Label1->text(), QStringLiteral("データ行数 = %1").arg(lines));
+    const QRect count = inkOf(form->Label1);
+    QVERIFY(form->Label1->geometry().contains(count));
+
+    TextListRun run(*form);
+    run.showProgress(lines - 1);
+    QCOMPARE(form->Label2->text(), QStringLiteral("%1 / %1").arg(lines));
+    const QRect progress = inkOf(form->Label2);
+    QVERIFY(form->Label2->geometry().contains(progress));
+    QVERIFY(form->rect().contains(count) && form->rect().contains(progress));
+    QVERIFY(!progress.intersects(count));
+    for (QWidget* control : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isVisible() || control == form->Label1 || control == form->Label2)
+            continue;
+        QVERIFY2(!control->geometry().intersects(count), qPrintable(control->objectName()));
+        QVERIFY2(!control->geometry().intersects(progress), qPrintable(control->objectName()));
+    }
 }
 
 void TestMainForm::editorColourFollowsRecords_data()
