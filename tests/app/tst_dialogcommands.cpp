@@ -84,6 +84,7 @@ private Q_SLOTS:
     void replacePrefills();
     void replace_data();
     void replace();
+    void replaceIgnoringCaseOfGreekWithIotaSubscript();
     void replaceCancelledOrEmptyChangesNothing();
     void addition_data();
     void addition();
@@ -158,6 +159,13 @@ void TestDialogCommands::replace()
     QCOMPARE(form->Memo1->text(), result);
     QVERIFY(form->undoFlag);
     QVERIFY(!form->runFlag);
+}
+
+void TestDialogCommands::replaceIgnoringCaseOfGreekWithIotaSubscript()
+{
+    form->Memo1->setLines({"\u1F80\u1FB3 \u1F88\u1FBC", "\u1FF3"});
+    replace(true, "\u1F88\u1FB3", "x", true);
+    QCOMPARE(form->Memo1->lines(), QStringList({"x x", "\u1FF3"}));
 }
 
 void TestDialogCommands::replaceCancelledOrEmptyChangesNothing()
