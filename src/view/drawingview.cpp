@@ -294,8 +294,19 @@ QMargins DrawingView::frameMargins() const
 
 void DrawingView::setFrame(const QRect& frame)
 {
+    // Until the window system has framed the window its margins are a guess; the frame
+    // is placed again once they are known.
+    unframedPlace_ = marginsOf(*this).isNull() ? std::optional(frame) : std::nullopt;
     resize(frame.size().shrunkBy(frameMargins()));
     move(frame.topLeft());  // the frame's top left
+}
+
+void DrawingView::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // A window manager frames a window after it is shown, and moves it as it does.
+    if (unframedPlace_ && !marginsOf(*this).isNull())
+        setFrame(*unframedPlace_);
 }
 
 void DrawingView::closeEvent(QCloseEvent* event)

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QEventLoop;
@@ -72,6 +73,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -98,6 +100,7 @@ private:
     QEventLoop* pickLoop_ = nullptr;
     bool closeAfterPick_ = false;
     QPointer<QWidget> mainWindow_;
+    std::optional<QRect> unframedPlace_;  ///< a frame placed before the window system framed the window
     bool closing_ = false;
     bool closedByMainWindow_ = false;
 };

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void closingDuringARunStopsItFirst();
     void anotherDrawingDropsTheRecords();
     void drawingWindowOpensEntirelyOnScreen();
+    void drawingWindowPlacedAgainOnceFramed();
     void drawingWindowRemembersItsPlaceAndSize();
     void rememberedPlace_data();
     void rememberedPlace();
@@ -74,6 +75,26 @@ void TestPelkoProgram::drawingWindowOpensEntirelyOnScreen()
     const QRect frame = program.drawingView.frameGeometry();
     QVERIFY(available().contains(frame));
     QVERIFY(program.drawingView.frameGeometry() != program.drawingView.geometry());  // the frame counted
+}
+
+// Placed before it is shown, the drawing window can only guess its frame from the main
+// window's; a window manager frames it later, maybe otherwise. Here the main window has
+// no frame at all and the drawing window gets one.
+void TestPelkoProgram::drawingWindowPlacedAgainOnceFramed()
+{
+    cad::DrawingHostConnector connector;
+    cad::DrawingView view(connector);
+    QWidget mainWindow(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    mainWindow.setGeometry(300, 280, 317, 240);
+    mainWindow.show();
+    QCOMPARE(mainWindow.frameGeometry(), mainWindow.geometry());
+    view.pairWith(&mainWindow);
+    view.placeBeside(mainWindow);
+    view.show();
+    const QRect frame = view.frameGeometry();
+    QVERIFY(frame != view.geometry());
+    QVERIFY(available().contains(frame));
+    QCOMPARE(frame.bottom(), available().bottom());  // as tall as the screen allows
 }
 
 void TestPelkoProgram::drawingWindowRemembersItsPlaceAndSize()
