@@ -1,6 +1,8 @@
 #include "drawingcanvas.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -45,6 +47,44 @@ const QFontMetricsF& textMetrics()
 {
     static const QFontMetricsF metrics(textFont());
     return metrics;
+}
+
+// The advance and the ink box of a run at the layout size, put together from the metrics
+// of its characters, each measured once: shaping every text of a large drawing again on
+// open and on every change costs seconds, and the box only models the CAD program's own.
+struct RunMetrics {
+    double advance = 0;
+    QRectF ink;  ///< font pixels, baseline at 0, Y down; null for a run of blanks
+};
+
+RunMetrics runMetrics(const QString& string)
+{
+    struct Glyph {
+        double advance;
+        QRectF ink;
+    };
+    static QHash<char32_t, Glyph> glyphs;  // the user interface thread only
+    RunMetrics run;
+    for (qsizetype i = 0; i < string.size();) {
+        char32_t code = string[i].unicode();
+        qsizetype units = 1;
+        if (QChar::isHighSurrogate(code) && i + 1 < string.size() && string[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(string[i], string[i + 1]);
+            units = 2;
+        }
+        auto found = glyphs.constFind(code);
+        if (found == glyphs.constEnd()) {
+            const QString character = string.mid(i, units);
+            found = glyphs.insert(code, {textMetrics().horizontalAdvance(character),
+                                         textMetrics().tightBoundingRect(character)});
+        }
+        if (!found->ink.isNull())
+            run.ink = run.ink.isNull() ? found->ink.translated(run.advance, 0)
+                                       : run.ink.united(found->ink.translated(run.advance, 0));
+        run.advance += found->advance;
+        i += units;
+    }
+    return run;
 }
 
 void addSegment(QPainterPath& path, QPointF from, QPointF to, double bulge)
@@ -99,6 +139,17 @@ DrawingCanvas::DrawingCanvas(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 150);
+    contentRepaint_.setSingleShot(true);
+    connect(&contentRepaint_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+void DrawingCanvas::contentChanged()
+{
+    // A run changes entities between message pumps many times a second; repainting a
+    // large drawing each time would take most of the run. Repaints wait a few times as
+    // long as the last one took, so they never take more than a fifth of the time.
+    if (!contentRepaint_.isActive())
+        contentRepaint_.start(std::min(kMostRepaintDelay, lastPaint_ * 4));
 }
 
 DrawingCanvas::~DrawingCanvas() = default;
@@ -109,6 +160,7 @@ void DrawingCanvas::setDocument(std::shared_ptr<const DxfDocument> document)
     items_.clear();
     order_.clear();
     picked_.clear();
+    pickedSet_.clear();
     caretText_.reset();
     refreshAll();
     zoomToExtents();
@@ -131,7 +183,8 @@ DrawingCanvas::Item DrawingCanvas::makeItem(EntityShape shape) const
     }
     const TextShape& text = std::get<TextShape>(item.shape);
     const QFontMetricsF& metrics = textMetrics();
-    const double advance = metrics.horizontalAdvance(text.string);
+    const RunMetrics measured = runMetrics(text.string);
+    const double advance = measured.advance;
     const double cap = metrics.capHeight();
     double scaleY = text.height / cap;  // drawing units per font pixel
     double scaleX = scaleY * text.widthFactor;
@@ -158,7 +211,7 @@ DrawingCanvas::Item DrawingCanvas::makeItem(EntityShape shape) const
                 * QTransform(text.backward ? -1 : 1, 0, 0, text.upsideDown ? -1 : 1, 0, 0)
                 * QTransform(plane.axisX.x(), plane.axisX.y(), plane.axisY.x(), plane.axisY.y(), plane.origin.x(),
                              plane.origin.y());
-    const QRectF glyphBox = QRectF(0, -cap, advance, cap + metrics.descent()).united(metrics.tightBoundingRect(text.string));
+    const QRectF glyphBox = QRectF(0, -cap, advance, cap + metrics.descent()).united(measured.ink);
     item.box = item.glyphs.map(QPolygonF(glyphBox));
     item.bounds = item.box.boundingRect();
     return item;
@@ -173,7 +226,7 @@ bool DrawingCanvas::refresh(EntityId id)
             return false;
         items_.erase(found);
         std::erase(order_, id);
-        update();
+        contentChanged();
         return true;
     }
     if (found != items_.end() && found->second.shape == *shape)
@@ -181,7 +234,7 @@ bool DrawingCanvas::refresh(EntityId id)
     if (found == items_.end())
         order_.push_back(id);
     items_.insert_or_assign(id, makeItem(std::move(*shape)));
-    update();
+    contentChanged();
     return true;
 }
 
@@ -208,7 +261,8 @@ bool DrawingCanvas::refreshAll()
     changed = changed || items.size() != items_.size();  // otherwise every entity was there before
     items_ = std::move(items);
     order_ = std::move(order);
-    update();
+    if (changed)
+        contentChanged();
     return changed;
 }
 
@@ -275,6 +329,7 @@ void DrawingCanvas::startPick(std::function<bool(EntityId)> accepts)
 {
     accepts_ = std::move(accepts);
     picked_.clear();
+    pickedSet_.clear();
     picking_ = true;
     setCursor(Qt::CrossCursor);
     setFocus(Qt::OtherFocusReason);
@@ -286,6 +341,7 @@ void DrawingCanvas::stopPick()
     picking_ = false;
     accepts_ = nullptr;
     picked_.clear();
+    pickedSet_.clear();
     band_.reset();
     unsetCursor();
     update();
@@ -340,6 +396,15 @@ void DrawingCanvas::drawMarked(QPainter& painter, const Item& item, const QColor
 
 void DrawingCanvas::paintEvent(QPaintEvent*)
 {
+    QElapsedTimer timer;
+    timer.start();
+    contentRepaint_.stop();  // this paint shows every change so far
+    paintDrawing();
+    lastPaint_ = std::chrono::milliseconds(timer.elapsed());
+}
+
+void DrawingCanvas::paintDrawing()
+{
     QPainter painter(this);
     painter.fillRect(rect(), kBackground);
     if (!document_) {
@@ -360,7 +425,7 @@ void DrawingCanvas::paintEvent(QPaintEvent*)
         const Item& item = items_.at(id);
         if (!item.isText() || !overlaps(item.bounds, visible))
             continue;
-        const bool picked = std::find(picked_.begin(), picked_.end(), id) != picked_.end();
+        const bool picked = pickedSet_.contains(id);
         const bool caret = caretText_ == id;
         if (picked || caret)
             drawMarked(painter, item, picked ? kPicked : kCaret);
@@ -413,11 +478,12 @@ void DrawingCanvas::toggleAt(QPointF screen)
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         if (!hits(*it, items_.at(*it), world, tolerance))
             continue;
-        const auto found = std::find(picked_.begin(), picked_.end(), *it);
-        if (found == picked_.end())
+        if (pickedSet_.insert(*it).second)
             picked_.push_back(*it);
-        else
-            picked_.erase(found);
+        else {
+            pickedSet_.erase(*it);
+            std::erase(picked_, *it);
+        }
         emit pickChanged();
         update();
         return;
@@ -430,13 +496,14 @@ void DrawingCanvas::selectInside(const QRect& band, bool crossing)
     bool changed = false;
     for (EntityId id : order_) {
         const Item& item = items_.at(id);
-        if (!accepts_ || !accepts_(id) || std::find(picked_.begin(), picked_.end(), id) != picked_.end())
+        if (!accepts_ || pickedSet_.contains(id) || !accepts_(id))
             continue;
         bool taken = window.contains(item.bounds);
         if (!taken && crossing && overlaps(item.bounds, window))
             taken = (item.isText() ? areaOf(item.box) : item.path).intersects(window);
         if (taken) {
             picked_.push_back(id);
+            pickedSet_.insert(id);
             changed = true;
         }
     }

@@ -13,12 +13,16 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QTransform>
+#include <QTimer>
 #include <QWidget>
+
+#include <chrono>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace cad {
@@ -80,6 +84,10 @@ private:
         bool isText() const { return std::holds_alternative<TextShape>(shape); }
     };
 
+    static constexpr std::chrono::milliseconds kMostRepaintDelay{250};
+
+    void contentChanged();  ///< schedules the repaint after entities changed
+    void paintDrawing();
     std::optional<EntityShape> modelShape(EntityId id) const;
     Item makeItem(EntityShape shape) const;
     QTransform view() const;  ///< world to screen
@@ -102,12 +110,16 @@ private:
     bool picking_ = false;
     std::function<bool(EntityId)> accepts_;
     std::vector<EntityId> picked_;
+    std::unordered_set<EntityId> pickedSet_;  ///< the same, to look up
     std::optional<EntityId> caretText_;
 
     Qt::MouseButton dragButton_ = Qt::NoButton;
     QPoint pressAt_;
     QPoint lastAt_;
     std::optional<QRect> band_;  ///< the selection window being dragged
+
+    QTimer contentRepaint_;
+    std::chrono::milliseconds lastPaint_{0};  ///< how long the last paint took
 };
 
 }  // namespace cad
