@@ -35,11 +35,21 @@ void SortTexts(int32_t mode, QList<Pelko>& list)
     if (mode == 1)
         std::transform(ys.begin(), ys.end(), ys.begin(), std::negate<>());
     const std::vector<std::size_t> order = ExchangeSortOrder(mode == 0 ? xs : ys);
-    QList<Pelko> sorted;
-    sorted.reserve(n);
-    for (std::size_t from : order)
-        sorted.append(std::move(list[from]));
-    list = std::move(sorted);
+
+    // Records move cycle by cycle, so that a large list is not held twice.
+    std::vector<bool> placed(order.size());
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || order[start] == start)
+            continue;
+        Pelko carried = std::move(list[qsizetype(start)]);
+        std::size_t at = start;
+        for (; order[at] != start; at = order[at]) {
+            list[qsizetype(at)] = std::move(list[qsizetype(order[at])]);
+            placed[at] = true;
+        }
+        list[qsizetype(at)] = std::move(carried);
+        placed[at] = true;
+    }
 }
 
 QStringView TrimControls(QStringView text)
