@@ -113,18 +113,6 @@ void TPelkoMainForm::buildControls()
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
 
-    Memo2 = new LineEditor(Panel1);
-    Memo2->setFixedWidth(gutterWidth);
-    Memo2->setEnabled(false);
-    Memo2->setReadOnly(true);
-    Memo2->setFocusPolicy(Qt::NoFocus);
-    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo2->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
-    Memo2->setFont(TahomaFont(13));
-    setPaletteColor(Memo2, QPalette::Base, QColor(192, 192, 192));
-    setPaletteColor(Memo2, QPalette::Text, Qt::white);
-
     Memo1 = new LineEditor(Panel1);
     Memo1->setFont(TahomaFont(13));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -132,6 +120,11 @@ void TPelkoMainForm::buildControls()
     setPaletteColor(Memo1, QPalette::Base, Qt::white);
     setPaletteColor(Memo1, QPalette::Text, Qt::black);
     Memo1->installEventFilter(this);
+
+    Memo2 = new LineNumberGutter(*Memo1, Panel1);
+    Memo2->setFixedWidth(gutterWidth);
+    Memo2->setEnabled(false);
+    Memo2->setFont(TahomaFont(13));
 
     panelLayout->addWidget(Memo2);
     panelLayout->addWidget(Memo1);
@@ -238,12 +231,7 @@ void TPelkoMainForm::FormCreate()
         settings.readInteger(section, QStringLiteral("Top")).value_or((screen.height() - outer.height()) / 2);
     move(left, top);
 
-    QStringList numbers;
-    for (int i = 1; i <= 99; ++i)
-        numbers.append(QString::number(i));
-    Memo2->beginUpdate();
-    Memo2->setLines(numbers);
-    Memo2->endUpdate();
+    Memo2->setLineCount(99);
 }
 
 bool TPelkoMainForm::FormCloseQuery()
@@ -347,21 +335,9 @@ void TPelkoMainForm::Timer1Timer()
 void TPelkoMainForm::SyncGutter()
 {
     const int32_t editorLines = Memo1->lineCount();
-    const int32_t gutterLines = Memo2->lineCount();
-    if (editorLines > gutterLines) {
-        QStringList numbers;
-        for (int32_t n = gutterLines + 1; n <= editorLines + 10; ++n)
-            numbers.append(QString::number(n));
-        Memo2->beginUpdate();
-        Memo2->appendLines(numbers);
-        Memo2->endUpdate();
-    }
-    const int32_t top = Memo1->firstVisibleLine();
-    if (Memo2->firstVisibleLine() != top) {
-        Memo2->beginUpdate();
-        Memo2->scrollToFirstVisibleLine(top);
-        Memo2->endUpdate();
-    }
+    if (editorLines > Memo2->lineCount())
+        Memo2->appendNumbersTo(editorLines + 10);
+    Memo2->scrollToFirstVisibleLine(Memo1->firstVisibleLine());
 }
 
 void TPelkoMainForm::BringToFront()

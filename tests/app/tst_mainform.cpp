@@ -244,6 +244,25 @@ void TestMainForm::gutterScrollsWithEditor()
     form->Timer1Timer();
     QCOMPARE(form->Memo1->firstVisibleLine(), 120);
     QCOMPARE(form->Memo2->firstVisibleLine(), 120);
+
+    // Where the user looks: number 121 stands beside editor line 121, the line below it
+    // too, and the gutter is white on silver.
+    for (int line : {120, 121}) {
+        QTextCursor cursor(form->Memo1->document()->findBlockByNumber(line));
+        const QRect editorRow = form->Memo1->cursorRect(cursor);
+        const int editorTop = form->Memo1->viewport()->mapToGlobal(editorRow.topLeft()).y();
+        const int gutterTop = form->Memo2->mapToGlobal(form->Memo2->rowRect(line).topLeft()).y();
+        QVERIFY2(std::abs(editorTop - gutterTop) <= 1, qPrintable(QStringLiteral("%1 %2").arg(editorTop).arg(gutterTop)));
+    }
+    const QImage gutter = form->Memo2->grab().toImage();
+    const QRect row = form->Memo2->rowRect(120);
+    QCOMPARE(gutter.pixelColor(row.left() + 2, row.center().y()), QColor(192, 192, 192));
+    bool white = false;
+    for (int x = row.left(); x <= row.right() && !white; ++x) {
+        for (int y = row.top(); y <= row.bottom() && !white; ++y)
+            white = gutter.pixelColor(x, y) == QColor(Qt::white);
+    }
+    QVERIFY(white);
 }
 
 void TestMainForm::menuOnEmptyEditor()
