@@ -174,7 +174,7 @@ DxfTags DxfDocument::textTags(EntityId id) const
     requireEntity(id);
     if (file_.type(id) != "TEXT")
         throw DxfError(file_.name(), file_.line(id),
-                       QStringLiteral("図形は TEXT ではなく %1 です。").arg(QString::fromLatin1(file_.type(id))));
+                       QStringLiteral("図形は TEXT ではなく %1 です。").arg(excerpt(file_.type(id))));
     return file_.tags(id);
 }
 
@@ -244,7 +244,7 @@ EntityId DxfDocument::copy(EntityId id)
     requireEntity(id);
     if (index_.records[size_t(id)].hasFollowers)
         throw DxfError(file_.name(), file_.line(id),
-                       QStringLiteral("頂点または属性を持つ %1 は複写できません。").arg(QString::fromLatin1(file_.type(id))));
+                       QStringLiteral("頂点または属性を持つ %1 は複写できません。").arg(excerpt(file_.type(id))));
     DxfTags tags = file_.tags(id);
     // Reactors name objects that watch the source, and the extension dictionary has the
     // source as its one owner: neither belongs to the copy.
