@@ -202,12 +202,16 @@ QString DxfCodec::decode(QByteArrayView bytes) const
 QByteArray DxfCodec::encode(QStringView text) const
 {
     const QString plain = escaped(text);
-    encoder_.resetState();
-    QByteArray bytes = encoder_.encode(plain);
-    if (!encoder_.hasError()) {
-        decoder_.resetState();
-        if (QString(decoder_.decode(bytes)) == plain)
-            return bytes;
+    // A half surrogate pair leaves ICU's encoders failing every character after it, so
+    // such strings go character by character, the halves never reaching the encoder.
+    if (plain.isValidUtf16()) {
+        encoder_.resetState();
+        QByteArray bytes = encoder_.encode(plain);
+        if (!encoder_.hasError()) {
+            decoder_.resetState();
+            if (QString(decoder_.decode(bytes)) == plain)
+                return bytes;
+        }
     }
     return encodeCharacters(plain);
 }
@@ -218,10 +222,13 @@ QByteArray DxfCodec::encodeCharacters(QStringView text) const
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
         const QStringView character = text.sliced(i, length);
-        encoder_.resetState();
-        const QByteArray bytes = encoder_.encode(character);
+        QByteArray bytes;
+        if (!character.front().isSurrogate() || length == 2) {
+            encoder_.resetState();
+            bytes = encoder_.encode(character);
+        }
         decoder_.resetState();
-        if (!encoder_.hasError() && QString(decoder_.decode(bytes)) == character) {
+        if (!bytes.isEmpty() && !encoder_.hasError() && QString(decoder_.decode(bytes)) == character) {
             result += bytes;
         } else {
             // One escape per UTF-16 unit: characters beyond the BMP become a surrogate pair.

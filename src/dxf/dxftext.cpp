@@ -149,7 +149,9 @@ TextProperties readText(const DxfTags& tags, const TextFormat& format)
 bool setTextString(DxfTags& tags, QStringView text, const TextFormat& format)
 {
     const int index = findDataTag(tags, 1);
-    if (index >= 0 && format.codec.decode(tags[size_t(index)].value()) == text)
+    // A text without a string tag reads as empty, so that is what it holds.
+    const QString current = index >= 0 ? format.codec.decode(tags[size_t(index)].value()) : QString();
+    if (current == text)
         return false;
     const QByteArray bytes = format.codec.encode(text);
     if (bytes.size() > format.maxStringBytes)

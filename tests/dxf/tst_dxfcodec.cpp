@@ -95,6 +95,8 @@ private slots:
         QTest::newRow("backslash of an escape") << QByteArray("ANSI_932") << QStringLiteral("\\U+0041 \\u+0041 \\M+193FA \\")
                                                 << QByteArray("\\U+005CU+0041 \\U+005Cu+0041 \\U+005CM+193FA \\");
         QTest::newRow("backslash of an escape in UTF-8") << QByteArray() << QStringLiteral("\\U+00FC") << QByteArray("\\U+005CU+00FC");
+        QTest::newRow("lone surrogate in a code page") << QByteArray("ANSI_1252") << QString(QChar(0xD800)) + QStringLiteral("ab€表")
+                                                       << QByteArray("\\U+D800ab\x80\\U+8868");
         QTest::newRow("lone surrogate in UTF-8") << QByteArray() << QString(QChar(0xD83D)) + u'x' << QByteArray("\\U+D83Dx");
     }
     void encodes()

@@ -256,6 +256,10 @@ private slots:
         QVERIFY(!setTextString(d.tags, QStringLiteral("日 x"), d.format()));
         QCOMPARE(d.tags[10].value(), QByteArrayView("\\U+65e5 x"));
         QVERIFY(!setTextInsertionPoint(d.tags, {1.5, 2, 0}, d.format()));
+        // No string tag is an empty string: setting that adds no tag (found by fuzzing).
+        Drawing bare = drawing(replaced(kR2000Left, 20, 2, {}));
+        QVERIFY(!setTextString(bare.tags, QString(), bare.format()));
+        QCOMPARE(linesOf(bare.tags), replaced(kR2000Left, 20, 2, {}));
     }
 
     void reportsMalformedValues()
