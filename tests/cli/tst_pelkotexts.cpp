@@ -7,10 +7,13 @@
 
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #ifdef Q_OS_LINUX
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/stat.h>
 #endif
 
 using cli::runTexts;
