@@ -194,11 +194,12 @@ private slots:
         QCOMPARE(left->TextAlignmentPoint(), (Point3{0, 0, 0}));
         QVERIFY_THROWS_EXCEPTION(HostError, left->SetAlignment(15));
         try {
-            left->SetTextString(u"two\nlines");
+            left->SetTextString(std::u16string(2050, u'x'));
             QFAIL("no error");
         } catch (const HostError& error) {
             // The document's message passes through the host unchanged, Japanese included.
-            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("t.dxf: TEXT は 1 行の文字なので、改行を含められません。"));
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     QStringLiteral("t.dxf: 文字列が 2050 バイトあります。この図面のバージョンでは 2049 バイトまでです。"));
         }
     }
 
