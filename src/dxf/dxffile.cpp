@@ -60,17 +60,20 @@ DxfTags DxfFile::tags(RecordId id) const
 
 void DxfFile::replace(RecordId id, DxfTags tags)
 {
-    records_[size_t(id)].edited = std::make_unique<DxfTags>(std::move(tags));
+    keep(id);
+    records_[size_t(id)].edited = std::make_shared<const DxfTags>(std::move(tags));
     modified_ = true;
 }
 
 RecordId DxfFile::insertAfter(RecordId id, DxfTags tags)
 {
+    keep(id);
     Record record;
     record.next = records_[size_t(id)].next;
-    record.edited = std::make_unique<DxfTags>(std::move(tags));
+    record.edited = std::make_shared<const DxfTags>(std::move(tags));
     const RecordId added = RecordId(records_.size());
     records_.push_back(std::move(record));
+    keepAdded(added);
     records_[size_t(id)].next = added;
     modified_ = true;
     return added;
@@ -78,6 +81,7 @@ RecordId DxfFile::insertAfter(RecordId id, DxfTags tags)
 
 void DxfFile::erase(RecordId id)
 {
+    keep(id);
     records_[size_t(id)].erased = true;
     modified_ = true;
 }

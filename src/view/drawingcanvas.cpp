@@ -164,25 +164,56 @@ DrawingCanvas::Item DrawingCanvas::makeItem(EntityShape shape) const
     return item;
 }
 
-bool DrawingCanvas::refresh(EntityId id)
+DrawingCanvas::Change DrawingCanvas::updateItem(EntityId id)
 {
     std::optional<EntityShape> shape = modelShape(id);
     const auto found = items_.find(id);
     if (!shape) {
         if (found == items_.end())
-            return false;
+            return Change::None;
         items_.erase(found);
-        std::erase(order_, id);
-        update();
-        return true;
+        return Change::Removed;
     }
     if (found != items_.end() && found->second.shape == *shape)
-        return false;
-    if (found == items_.end())
-        order_.push_back(id);
+        return Change::None;
+    const Change change = found == items_.end() ? Change::Added : Change::Changed;
     items_.insert_or_assign(id, makeItem(std::move(*shape)));
-    update();
-    return true;
+    return change;
+}
+
+bool DrawingCanvas::refresh(EntityId id)
+{
+    // One at a time, as a run redraws the texts it changes: a new entity goes on top.
+    const Change change = updateItem(id);
+    if (change == Change::Added)
+        order_.push_back(id);
+    else if (change == Change::Removed)
+        std::erase(order_, id);
+    if (change != Change::None)
+        update();
+    return change != Change::None;
+}
+
+bool DrawingCanvas::refresh(const std::vector<EntityId>& ids)
+{
+    bool changed = false;
+    bool drawnChanged = false;
+    for (EntityId id : ids) {
+        const Change change = updateItem(id);
+        changed = changed || change != Change::None;
+        drawnChanged = drawnChanged || change == Change::Added || change == Change::Removed;
+    }
+    if (drawnChanged) {
+        // One pass in file order, however many came or went.
+        order_.clear();
+        for (EntityId id : document_->entities()) {
+            if (items_.count(id))
+                order_.push_back(id);
+        }
+    }
+    if (changed)
+        update();
+    return changed;
 }
 
 bool DrawingCanvas::refreshAll()

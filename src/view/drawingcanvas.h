@@ -33,9 +33,11 @@ public:
     void setDocument(std::shared_ptr<const DxfDocument> document);
     const std::shared_ptr<const DxfDocument>& document() const { return document_; }
 
-    // Re-read one entity (changed, added or erased), or all of them; true when what is
-    // drawn has changed.
+    // Re-read one entity (changed, added or erased), some (after an undo: an added one
+    // takes its place in file order again), or all of them; true when what is drawn has
+    // changed.
     bool refresh(EntityId id);
+    bool refresh(const std::vector<EntityId>& ids);
     bool refreshAll();
     bool isDrawn(EntityId id) const { return items_.count(id) != 0; }
 
@@ -80,6 +82,8 @@ private:
         bool isText() const { return std::holds_alternative<TextShape>(shape); }
     };
 
+    enum class Change { None, Changed, Added, Removed };
+    Change updateItem(EntityId id);  ///< the item only, not the drawing order
     std::optional<EntityShape> modelShape(EntityId id) const;
     Item makeItem(EntityShape shape) const;
     QTransform view() const;  ///< world to screen

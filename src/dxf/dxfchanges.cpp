@@ -1,0 +1,47 @@
+// The journal, and the side of DxfFile that fills and applies it.
+#include "dxfchanges.h"
+
+namespace cad {
+
+std::vector<RecordId> DxfChanges::records() const
+{
+    std::vector<RecordId> ids;
+    ids.reserve(kept_.size());
+    for (const Kept& kept : kept_)
+        ids.push_back(kept.id);
+    return ids;
+}
+
+void DxfFile::recordChanges(DxfChanges* changes)
+{
+    if (changes_)
+        std::unordered_set<RecordId>().swap(changes_->seen_);  // only needed while recording
+    changes_ = changes;
+}
+
+void DxfFile::keep(RecordId id)
+{
+    if (!changes_ || !changes_->seen_.insert(id).second)
+        return;
+    const Record& record = records_[size_t(id)];
+    changes_->kept_.push_back({id, record.next, record.erased, record.edited});
+}
+
+void DxfFile::keepAdded(RecordId id)
+{
+    if (changes_ && changes_->seen_.insert(id).second)
+        changes_->kept_.push_back({id, -1, true, nullptr});
+}
+
+void DxfFile::swapChanges(DxfChanges& changes)
+{
+    for (DxfChanges::Kept& kept : changes.kept_) {
+        Record& record = records_[size_t(kept.id)];
+        std::swap(record.next, kept.next);
+        std::swap(record.erased, kept.erased);
+        std::swap(record.edited, kept.edited);
+    }
+    modified_ = true;
+}
+
+}  // namespace cad
