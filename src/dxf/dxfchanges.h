@@ -3,8 +3,9 @@
 // every record changed, once, with its state before its first change (a record added
 // meanwhile: erased, it did not exist). Swapping these states with the file's undoes
 // the changes and leaves here the states they had made, so the next swap redoes them.
-// The tags a state holds are shared with the file, never copied: the journal grows with
-// what changed, not with the drawing.
+// A record read from the file and not edited before costs a few bytes here; an edited
+// one is kept as the lines it writes, not as tags, so that a step holds about as many
+// bytes as the records it changed take in the file.
 
 #include "dxffile.h"
 
@@ -25,7 +26,8 @@ private:
         RecordId id;
         RecordId next;
         bool erased;
-        std::shared_ptr<const DxfTags> edited;
+        bool edited;      ///< the record held tags of its own: `lines` are theirs
+        QByteArray lines;
     };
     std::vector<Kept> kept_;
     std::unordered_set<RecordId> seen_;  ///< the records in kept_, while the file records

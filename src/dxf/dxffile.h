@@ -76,10 +76,12 @@ private:
         RecordId next = -1;
         int line = 0;
         bool erased = false;
-        std::shared_ptr<const DxfTags> edited;  ///< never changed in place: undo may share it
+        std::unique_ptr<DxfTags> edited;
     };
     friend class DxfLoader;
 
+    // The tags in bytes[begin, end); the first value is on line `line` + 1 (0: not known).
+    static DxfTags parseTags(QByteArrayView bytes, qsizetype begin, qsizetype end, int line);
     void keep(RecordId id);
     void keepAdded(RecordId id);
 

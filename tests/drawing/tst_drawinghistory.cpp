@@ -224,6 +224,30 @@ private slots:
         QCOMPARE(undone->size(), size_t(1 + 10 + 1 + 1));
     }
 
+    void stepsOverTheSameTexts()
+    {
+        // Each step changes what the one before changed, the header's $HANDSEED included.
+        const QByteArray opened = bytes();
+        std::vector<QByteArray> after;
+        for (const char16_t* string : {u"A", u"B", u"C"}) {
+            const auto changed = text(handleOf(0));
+            changed->SetTextString(string);
+            changed->SetInsertionPoint({1, 2, 3});
+            changed->Copy();
+            after.push_back(bytes());
+        }
+        QVERIFY(connector_.undo());
+        QVERIFY(bytes() == after[1]);
+        QVERIFY(connector_.undo());
+        QVERIFY(bytes() == after[0]);
+        QVERIFY(connector_.undo());
+        QVERIFY(bytes() == opened);
+        for (const QByteArray& expected : after) {
+            QVERIFY(connector_.redo());
+            QVERIFY(bytes() == expected);
+        }
+    }
+
     void aNewStepDropsWhatWasUndone()
     {
         setString(0, u"A");
