@@ -194,7 +194,7 @@ bool DrawingCanvas::refresh(EntityId id)
     return change != Change::None;
 }
 
-bool DrawingCanvas::refresh(const std::vector<EntityId>& ids)
+bool DrawingCanvas::restore(const std::vector<EntityId>& ids)
 {
     bool changed = false;
     bool drawnChanged = false;
@@ -213,7 +213,7 @@ bool DrawingCanvas::refresh(const std::vector<EntityId>& ids)
     }
     if (changed)
         update();
-    return changed;
+    return drawnChanged;
 }
 
 bool DrawingCanvas::refreshAll()

@@ -33,12 +33,13 @@ public:
     void setDocument(std::shared_ptr<const DxfDocument> document);
     const std::shared_ptr<const DxfDocument>& document() const { return document_; }
 
-    // Re-read one entity (changed, added or erased), some (after an undo: an added one
-    // takes its place in file order again), or all of them; true when what is drawn has
-    // changed.
+    // Re-read one entity (changed, added or erased), or all of them; true when what is
+    // drawn has changed.
     bool refresh(EntityId id);
-    bool refresh(const std::vector<EntityId>& ids);
     bool refreshAll();
+    // Re-read the entities an undo or redo changed; those that come back take their
+    // place in file order again. True when some came or went.
+    bool restore(const std::vector<EntityId>& ids);
     bool isDrawn(EntityId id) const { return items_.count(id) != 0; }
 
     void zoomToExtents();

@@ -225,8 +225,10 @@ bool DrawingView::maySetDrawingAside()
 void DrawingView::historyChanged(const std::vector<RecordId>& changed)
 {
     if (!changed.empty()) {
-        canvas_->refresh(changed);
+        const bool cameOrWent = canvas_->restore(changed);
         findCaretText();
+        if (cameOrWent)
+            emit entitiesCameOrWent();
     }
     showModified();
     updateActions();

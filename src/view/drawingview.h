@@ -70,6 +70,9 @@ public slots:
 
 signals:
     void drawingOpened();  ///< another drawing is shown; handles of the one before mean nothing in it
+    // An undo or redo made entities exist again or no longer: handles kept from before
+    // may name entities that are gone, and entities that are back have none.
+    void entitiesCameOrWent();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
