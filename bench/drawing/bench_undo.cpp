@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -75,7 +76,9 @@ void writeBack(cad::DrawingHostConnector& connector, const std::vector<std::u16s
 int runDxf(const QString& path, const QString& out)
 {
     measure("DXF layer: open + save (reference)", [&] { cad::DxfDocument::open(path).save(out); });
-    cad::DxfDocument document = cad::DxfDocument::open(path);
+    std::optional<cad::DxfDocument> opened;
+    measure("DXF layer: open", [&] { opened.emplace(cad::DxfDocument::open(path)); });
+    cad::DxfDocument& document = *opened;
     measure("DXF layer: every string changed, no undo", [&] {
         for (cad::EntityId id : document.entities()) {
             if (document.type(id) == "TEXT")
