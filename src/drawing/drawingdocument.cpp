@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace cad {
 
@@ -76,8 +77,9 @@ void DrawingSelectionSet::SelectOnScreen(const std::vector<int16_t>& filterCodes
     if (!picked)
         throw host::HostError(QStringLiteral("選択が取り消されました。").toStdString());
     std::vector<EntityId>& entities = content_->entities;
+    std::unordered_set<EntityId> present(entities.begin(), entities.end());
     for (EntityId id : *picked) {
-        if (filter.accepts(document, id) && std::find(entities.begin(), entities.end(), id) == entities.end())
+        if (filter.accepts(document, id) && present.insert(id).second)
             entities.push_back(id);
     }
 }

@@ -202,8 +202,13 @@ bool DrawingView::saveTo(const QString& path)
 void DrawingView::openChosenDrawing()
 {
     const QString path = chooseDrawing();
-    if (!path.isEmpty() && maySetDrawingAside())
-        openDrawing(path);
+    if (!path.isEmpty())
+        replaceDrawing(path);
+}
+
+bool DrawingView::replaceDrawing(const QString& path)
+{
+    return maySetDrawingAside() && openDrawing(path);
 }
 
 bool DrawingView::maySetDrawingAside()
@@ -317,12 +322,60 @@ void DrawingView::pairWith(QWidget* mainWindow)
     mainWindow_->installEventFilter(this);
 }
 
+namespace {
+
+QMargins marginsOf(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+}  // namespace
+
 void DrawingView::placeBeside(const QWidget& mainWindow)
 {
     const QScreen* screen = mainWindow.screen() ? mainWindow.screen() : QGuiApplication::primaryScreen();
-    const QRect frame = besideFrame(mainWindow.frameGeometry(), size(), screen->availableGeometry());
-    resize(frame.size());
-    move(frame.topLeft());
+    setFrame(besideFrame(mainWindow.frameGeometry(), size().grownBy(frameMargins()), screen->availableGeometry()));
+}
+
+void DrawingView::placeFrame(const QRect& frame)
+{
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    setFrame(fittedFrame(frame, screen->availableGeometry()));
+}
+
+QRect DrawingView::normalFrame() const
+{
+    return normalGeometry().marginsAdded(frameMargins());
+}
+
+QMargins DrawingView::frameMargins() const
+{
+    // Known once the window has been shown; until then the main window's frame, which
+    // the window system draws alike, stands in.
+    const QMargins own = marginsOf(*this);
+    return own.isNull() && mainWindow_ ? marginsOf(*mainWindow_) : own;
+}
+
+void DrawingView::setFrame(const QRect& frame)
+{
+    // Until the window system has framed the window its margins are a guess; the frame
+    // is placed again once they are known.
+    unframedPlace_ = marginsOf(*this).isNull() ? std::optional(frame) : std::nullopt;
+    resize(frame.size().shrunkBy(frameMargins()));
+    move(frame.topLeft());  // the frame's top left
+}
+
+void DrawingView::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // A window manager frames a window after it is shown, and moves it as it does.
+    if (unframedPlace_ && !marginsOf(*this).isNull())
+        setFrame(*unframedPlace_);
 }
 
 void DrawingView::closeEvent(QCloseEvent* event)
@@ -341,6 +394,7 @@ void DrawingView::closeEvent(QCloseEvent* event)
     connector_.close();
     showDrawing(nullptr);
     event->accept();
+    emit closed();
     if (mainWindow_ && !closedByMainWindow_) {
         closing_ = true;
         mainWindow_->close();

@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QEventLoop;
@@ -30,6 +31,9 @@ public:
     // Opens a drawing in place of the one shown. A file that cannot be read is reported
     // in the error box (file and line) and false returned; the drawing shown stays.
     bool openDrawing(const QString& path);
+    // Opens a drawing in place of the one shown once that may be set aside: a run on it
+    // is asked to stop first, and unsaved changes are asked about. False when it stays.
+    bool replaceDrawing(const QString& path);
     // Saves the drawing over its file (atomic, keeping NAME.bak); errors as above.
     bool saveDrawing();
     // Saves it to a file the user chooses, the same way; the window then shows and saves
@@ -46,8 +50,13 @@ public:
     // Closing either window closes both: the drawing window asks about unsaved changes
     // first, and its Cancel keeps both open.
     void pairWith(QWidget* mainWindow);
-    // Puts this window beside `mainWindow` on its screen, not covering it.
+    // Puts this window, frame and all, beside `mainWindow` on its screen, not covering it.
     void placeBeside(const QWidget& mainWindow);
+    // Puts this window's frame at `frame`, moved and made smaller as needed to lie entirely
+    // on the screen it is on (the primary screen when it is on none).
+    void placeFrame(const QRect& frame);
+    // The frame this window has in its normal state (not minimised or maximised).
+    QRect normalFrame() const;
 
     // The question before unsaved changes are set aside (Yes: save, No: discard,
     // Cancel: keep the drawing), the choice of a drawing to open and of the file to save
@@ -70,12 +79,14 @@ public slots:
 
 signals:
     void drawingOpened();  ///< another drawing is shown; handles of the one before mean nothing in it
+    void closed();         ///< the window has closed; its place is final
     // An undo or redo made entities exist again or no longer: handles kept from before
     // may name entities that are gone, and entities that are back have none.
     void entitiesCameOrWent();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -91,6 +102,8 @@ private:
     void updateTitle();
     void showPickHint();
     void findCaretText();
+    QMargins frameMargins() const;
+    void setFrame(const QRect& frame);
 
     DrawingHostConnector& connector_;
     std::unique_ptr<HostWindow> hostWindow_;
@@ -106,6 +119,7 @@ private:
     QEventLoop* pickLoop_ = nullptr;
     bool closeAfterPick_ = false;
     QPointer<QWidget> mainWindow_;
+    std::optional<QRect> unframedPlace_;  ///< a frame placed before the window system framed the window
     bool closing_ = false;
     bool closedByMainWindow_ = false;
 };

@@ -54,6 +54,9 @@ void TestAlignTexts::thresholds_data()
     QTest::newRow("dX 0.1") << "0.1" << "0" << true << Point{0.1, 0, 2};
     QTest::newRow("dY 0.01 reaches the y threshold") << "0.09" << "0.01" << true << Point{0.09, 0.01, 2};
     QTest::newRow("both below") << "0.09" << "0.009" << false << Point{3, -7, 2};
+    QTest::newRow("dX inf is 0") << "inf" << "0" << false << Point{3, -7, 2};
+    QTest::newRow("dY nan is 0") << "0.05" << "nan" << false << Point{3, -7, 2};
+    QTest::newRow("dY minus inf is 0") << "10" << "-inf" << true << Point{10, 0, 2};
 }
 
 void TestAlignTexts::thresholds()

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void abortStopsRun();
     void hostCommandsIgnoredDuringRun();
     void ctrlEnterWithEmptyList();
+    void typedNonFiniteStepCountsAsZero();
     void nothingToDo_data();
     void nothingToDo();
 };
@@ -159,6 +160,8 @@ void TestWriteBack::extraLinesWithoutStep_data()
     QTest::newRow("both 0.00") << "0.00" << "0.00";
     QTest::newRow("no numbers") << "abc" << "";
     QTest::newRow("below 0.001") << "0.0009" << "-0.0009";
+    QTest::newRow("nan and inf") << "nan" << "inf";
+    QTest::newRow("minus inf and NaN") << "-inf" << "NaN";
 }
 
 void TestWriteBack::extraLinesWithoutStep()
@@ -302,6 +305,28 @@ void TestWriteBack::nothingToDo()
     QVERIFY(f->messages.messages.isEmpty());
     QVERIFY(f->messages.errors.isEmpty());
     QVERIFY(!f->form.AcadRunFlag);
+}
+
+// Typed into the real fields and run by Ctrl+Enter: no stray copy, no error.
+void TestWriteBack::typedNonFiniteStepCountsAsZero()
+{
+    const auto h = f->fetchColumn(2);
+    f->form.show();
+    for (auto [field, text] : {std::pair{f->form.Edit1, "nan"}, std::pair{f->form.Edit2, "inf"}}) {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    setLines({"L0", "L1", "extra"});
+    QTest::keyClick(f->form.Memo1, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(f->messages.messages, QStringList{zeroMessage});
+    QCOMPARE(f->drawing.textHandles(), h);
+    f->verifyRunEnded();
+
+    f->form.Edit2->selectAll();
+    QTest::keyClicks(f->form.Edit2, "-5");
+    QTest::keyClick(f->form.Memo1, Qt::Key_Return, Qt::ControlModifier);
+    const std::u16string created = textList[2].sHnd.toStdU16String();
+    QCOMPARE(f->drawing.text(created).placement(), (Point{0, -15, 0}));  // dX "nan" is 0
 }
 
 QTEST_MAIN(TestWriteBack)
