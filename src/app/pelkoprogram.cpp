@@ -43,6 +43,9 @@ PelkoProgram::PelkoProgram(const QString& iniPath)
                      &cad::DrawingView::highlightCaretText);
     // Records of the drawing shown before would name texts of the new one by chance.
     QObject::connect(&drawingView, &cad::DrawingView::drawingOpened, &mainForm, [] { textList.clear(); });
+    // So do records across an undo that brings texts back or takes them away: a record
+    // whose text an update erased would get a second text at the next update.
+    QObject::connect(&drawingView, &cad::DrawingView::entitiesCameOrWent, &mainForm, [] { textList.clear(); });
     // An update or align run works on the drawing: closing or replacing it stops the
     // run first, and the drawing goes with the next request.
     drawingView.runOnDrawing = [this] {

@@ -31,6 +31,7 @@ public:
     host::WindowId windowId() const override { return 4711; }
     void entityChanged(EntityId id) override { changed.push_back(id); }
     void regenerate() override { ++regenerations; }
+    void historyChanged(const std::vector<RecordId>& records) override { told.push_back(records); }
     std::optional<std::vector<EntityId>> pick(const DxfDocument& document, const PickFilter& filter) override
     {
         for (EntityId id : document.entities())
@@ -41,6 +42,7 @@ public:
     int32_t state = host::acMax;
     std::vector<EntityId> changed;
     int regenerations = 0;
+    std::vector<std::vector<RecordId>> told;  ///< every historyChanged
     int offered = 0;
     std::optional<std::vector<EntityId>> answer;
 };

@@ -2,6 +2,7 @@
 // errors for files that are no ASCII DXF or break its nesting, reading from a device
 // that gives a few bytes at a time, and the style of tags an edit writes.
 
+#include "dxf/dxfchanges.h"
 #include "dxf/dxferror.h"
 #include "dxf/dxffile.h"
 
@@ -212,6 +213,54 @@ private slots:
         QCOMPARE(file.toBytes(), dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "TEXT", "  5", "2A", "  8", "0", " 10", "1.5",
                                       " 20", "2", "  1", "Bye", " 72", "     2", " 73", "     3", "  0", "ENDSEC", "  0", "EOF"},
                                      "\r\n"));
+    }
+
+    void undoesAndRedoesEdits_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("LF") << dxf(kSmall);
+        QTest::newRow("CRLF, no line ending after EOF") << dxf(kSmall, "\r\n").chopped(2);
+    }
+    void undoesAndRedoesEdits()
+    {
+        // Two rounds of edits of the same records, each kept apart: every record changed,
+        // added or erased comes back as it was, edited ones included, and goes again.
+        QFETCH(QByteArray, bytes);
+        DxfFile file = DxfFile::parse(bytes, QStringLiteral("t.dxf"));
+        const RecordId text = 1;
+        const RecordId last = file.size() - 1;  // 0/EOF
+        const auto edit = [&](QByteArrayView string) {
+            DxfTags tags = file.tags(text);
+            setTagValue(tags[5], string);
+            file.replace(text, tags);
+            file.replace(last, file.tags(last));  // its value line may lack an ending
+            return file.insertAfter(text, tags);
+        };
+        DxfChanges first;
+        file.recordChanges(&first);
+        edit("one");
+        const RecordId copy = edit("two");
+        const QByteArray afterFirst = file.toBytes();
+        DxfChanges second;
+        file.recordChanges(&second);
+        edit("three");
+        file.erase(copy);
+        file.erase(text);
+        const QByteArray afterSecond = file.toBytes();
+        file.recordChanges(nullptr);
+        QCOMPARE(first.records(), (std::vector<RecordId>{text, last, copy - 1, copy}));  // each once
+
+        file.swapChanges(second);
+        QCOMPARE(file.toBytes(), afterFirst);
+        QVERIFY(!file.isErased(text) && !file.isErased(copy));
+        file.swapChanges(first);
+        QCOMPARE(file.toBytes(), bytes);
+        QVERIFY(file.isErased(copy));  // a record added no longer exists
+        QCOMPARE(file.next(0), text);
+        file.swapChanges(first);
+        QCOMPARE(file.toBytes(), afterFirst);
+        file.swapChanges(second);
+        QCOMPARE(file.toBytes(), afterSecond);
     }
 
     void formatsValues_data()
