@@ -3,22 +3,6 @@
 
 namespace cad {
 
-namespace {
-
-QByteArray linesOf(const DxfTags& tags)
-{
-    qsizetype size = 0;
-    for (const DxfTag& tag : tags)
-        size += tag.codeLine.size() + tag.valueLine.size();
-    QByteArray lines;
-    lines.reserve(size);
-    for (const DxfTag& tag : tags)
-        lines.append(tag.codeLine).append(tag.valueLine);
-    return lines;
-}
-
-}  // namespace
-
 std::vector<RecordId> DxfChanges::records() const
 {
     std::vector<RecordId> ids;
@@ -40,8 +24,7 @@ void DxfFile::keep(RecordId id)
     if (!changes_ || !changes_->seen_.insert(id).second)
         return;
     const Record& record = records_[size_t(id)];
-    changes_->kept_.push_back(
-        {id, record.next, record.erased, record.edited != nullptr, record.edited ? linesOf(*record.edited) : QByteArray()});
+    changes_->kept_.push_back({id, record.next, record.erased, record.edited, record.lines});
 }
 
 void DxfFile::keepAdded(RecordId id)
@@ -54,14 +37,8 @@ void DxfFile::swapChanges(DxfChanges& changes)
 {
     for (DxfChanges::Kept& kept : changes.kept_) {
         Record& record = records_[size_t(kept.id)];
-        // Only the last tag of a file may lack its line ending, so the lines split
-        // back into the same tags.
-        std::unique_ptr<DxfTags> restored;
-        if (kept.edited)
-            restored = std::make_unique<DxfTags>(parseTags(kept.lines, 0, kept.lines.size(), 0));
-        kept.edited = record.edited != nullptr;
-        kept.lines = record.edited ? linesOf(*record.edited) : QByteArray();
-        record.edited = std::move(restored);
+        std::swap(record.edited, kept.edited);
+        std::swap(record.lines, kept.lines);
         std::swap(record.next, kept.next);
         std::swap(record.erased, kept.erased);
     }

@@ -4,8 +4,8 @@
 // meanwhile: erased, it did not exist). Swapping these states with the file's undoes
 // the changes and leaves here the states they had made, so the next swap redoes them.
 // A record read from the file and not edited before costs a few bytes here; an edited
-// one is kept as the lines it writes, not as tags, so that a step holds about as many
-// bytes as the records it changed take in the file.
+// one shares the lines it writes, so that a step holds no more bytes than the records
+// it changed take in the file.
 
 #include "dxffile.h"
 
@@ -26,7 +26,7 @@ private:
         RecordId id;
         RecordId next;
         bool erased;
-        bool edited;      ///< the record held tags of its own: `lines` are theirs
+        bool edited;      ///< the record held lines of its own
         QByteArray lines;
     };
     std::vector<Kept> kept_;

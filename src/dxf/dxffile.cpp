@@ -23,48 +23,59 @@ RecordId DxfFile::next(RecordId id) const
 QByteArrayView DxfFile::type(RecordId id) const
 {
     const Record& record = records_[size_t(id)];
-    if (record.edited) {
-        const DxfTags& tags = *record.edited;
-        return !tags.empty() && tags.front().code == 0 ? tags.front().trimmed() : QByteArrayView();
-    }
-    const QByteArrayView bytes = bytes_;
-    const LineSpan codeLine = scanLine(bytes, record.begin);
-    if (parseGroupCode(bytes.sliced(record.begin, codeLine.contentEnd - record.begin)) != 0)
+    const QByteArrayView bytes = record.edited ? QByteArrayView(record.lines) : QByteArrayView(bytes_);
+    const qsizetype begin = record.edited ? 0 : record.begin;
+    if (begin >= (record.edited ? bytes.size() : record.end))
+        return {};
+    const LineSpan codeLine = scanLine(bytes, begin);
+    if (parseGroupCode(bytes.sliced(begin, codeLine.contentEnd - begin)) != 0)
         return {};
     const LineSpan valueLine = scanLine(bytes, codeLine.next);
     return trimBlanks(bytes.sliced(valueLine.begin, valueLine.contentEnd - valueLine.begin));
 }
 
-DxfTags DxfFile::parseTags(QByteArrayView bytes, qsizetype begin, qsizetype end, int line)
+DxfTags DxfFile::parseTags(const QByteArray& bytes, qsizetype begin, qsizetype end, int line)
 {
     DxfTags tags;
-    const char* data = bytes.data();
+    tags.reserve(size_t((end - begin) / 12));  // a short code line and a value of a few bytes
     for (qsizetype pos = begin; pos < end;) {
         const LineSpan codeLine = scanLine(bytes, pos);
         const LineSpan valueLine = scanLine(bytes, codeLine.next);
-        DxfTag tag;
-        tag.code = *parseGroupCode(bytes.sliced(pos, codeLine.contentEnd - pos));
-        tag.codeLine = QByteArray(data + pos, codeLine.next - pos);
-        tag.valueLine = QByteArray(data + valueLine.begin, valueLine.next - valueLine.begin);
-        tag.line = line ? line + 1 + 2 * int(tags.size()) : 0;
-        tags.push_back(std::move(tag));
+        DxfTag& tag = tags.emplace_back();
+        tag.code = *parseGroupCode(QByteArrayView(bytes).sliced(pos, codeLine.contentEnd - pos));
+        tag.share(bytes, pos, codeLine.next, valueLine.next);
+        tag.line = line ? line + 1 + 2 * int(tags.size() - 1) : 0;
         pos = valueLine.next;
     }
     return tags;
+}
+
+QByteArray DxfFile::linesOf(const DxfTags& tags)
+{
+    qsizetype size = 0;
+    for (const DxfTag& tag : tags)
+        size += tag.codeLine().size() + tag.valueLine().size();
+    QByteArray lines;
+    lines.reserve(size);
+    for (const DxfTag& tag : tags)
+        lines.append(tag.codeLine()).append(tag.valueLine());
+    return lines;
 }
 
 DxfTags DxfFile::tags(RecordId id) const
 {
     const Record& record = records_[size_t(id)];
     if (record.edited)
-        return *record.edited;
+        return parseTags(record.lines, 0, record.lines.size(), 0);
     return parseTags(bytes_, record.begin, record.end, record.line);
 }
 
 void DxfFile::replace(RecordId id, DxfTags tags)
 {
     keep(id);
-    records_[size_t(id)].edited = std::make_unique<DxfTags>(std::move(tags));
+    Record& record = records_[size_t(id)];
+    record.lines = linesOf(tags);
+    record.edited = true;
     modified_ = true;
 }
 
@@ -73,7 +84,8 @@ RecordId DxfFile::insertAfter(RecordId id, DxfTags tags)
     keep(id);
     Record record;
     record.next = records_[size_t(id)].next;
-    record.edited = std::make_unique<DxfTags>(std::move(tags));
+    record.lines = linesOf(tags);
+    record.edited = true;
     const RecordId added = RecordId(records_.size());
     records_.push_back(std::move(record));
     keepAdded(added);
@@ -110,9 +122,7 @@ bool DxfFile::write(QIODevice& out) const
         }
         flush();
         if (record.edited) {
-            for (const DxfTag& tag : *record.edited)
-                ok = ok && out.write(tag.codeLine) == tag.codeLine.size() &&
-                     out.write(tag.valueLine) == tag.valueLine.size();
+            ok = ok && out.write(record.lines) == record.lines.size();
         } else {
             runBegin = record.begin;
             runEnd = record.end;

@@ -1,16 +1,15 @@
 #pragma once
 // An ASCII DXF file held as records: a record is the run of tags from one 0 tag up to
 // the next (an entity, a table entry, a section head with all its header variables).
-// Records nobody edited stay bytes of the file as read; an edited record holds its
-// tags. Writing the file back gives the same bytes for everything not edited, so an
-// unchanged file saves byte-identical. Nothing here knows what a tag means.
+// Records nobody edited stay bytes of the file as read; an edited record holds the
+// lines it writes. Writing the file back gives the same bytes for everything not
+// edited, so an unchanged file saves byte-identical. Nothing here knows what a tag means.
 
 #include "dxftag.h"
 #include "dxftagwriter.h"
 
 #include <QString>
 
-#include <memory>
 #include <vector>
 
 class QIODevice;
@@ -71,17 +70,20 @@ public:
 
 private:
     struct Record {
-        qsizetype begin = 0;  ///< bytes of the file as read, when `edited` is empty
+        qsizetype begin = 0;  ///< bytes of the file as read, unless `edited`
         qsizetype end = 0;
         RecordId next = -1;
         int line = 0;
         bool erased = false;
-        std::unique_ptr<DxfTags> edited;
+        bool edited = false;
+        QByteArray lines;  ///< an edited record's lines, as it writes them
     };
     friend class DxfLoader;
 
-    // The tags in bytes[begin, end); the first value is on line `line` + 1 (0: not known).
-    static DxfTags parseTags(QByteArrayView bytes, qsizetype begin, qsizetype end, int line);
+    // The tags in bytes[begin, end), sharing `bytes`; the first value is on line
+    // `line` + 1 (0: not known).
+    static DxfTags parseTags(const QByteArray& bytes, qsizetype begin, qsizetype end, int line);
+    static QByteArray linesOf(const DxfTags& tags);
     void keep(RecordId id);
     void keepAdded(RecordId id);
 

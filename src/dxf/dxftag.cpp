@@ -5,16 +5,34 @@
 
 namespace cad {
 
+void DxfTag::share(const QByteArray& buffer, qsizetype codeBegin, qsizetype valueBegin, qsizetype valueEnd)
+{
+    buffer_ = buffer;
+    codeBegin_ = codeBegin;
+    valueBegin_ = valueBegin;
+    valueEnd_ = valueEnd;
+}
+
+void DxfTag::setLines(QByteArrayView codeLine, QByteArrayView valueLine)
+{
+    QByteArray lines;
+    lines.reserve(codeLine.size() + valueLine.size());
+    lines.append(codeLine).append(valueLine);
+    share(lines, 0, codeLine.size(), lines.size());
+}
+
 QByteArrayView DxfTag::value() const
 {
-    return QByteArrayView(valueLine).first(valueLine.size() - lineEnding().size());
+    const QByteArrayView line = valueLine();
+    return line.first(line.size() - lineEnding().size());
 }
 
 QByteArrayView DxfTag::lineEnding() const
 {
-    if (valueLine.endsWith("\r\n"))
+    const QByteArrayView line = valueLine();
+    if (line.endsWith("\r\n"))
         return "\r\n";
-    if (valueLine.endsWith('\n'))
+    if (line.endsWith('\n'))
         return "\n";
     return {};
 }

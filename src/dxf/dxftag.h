@@ -1,7 +1,9 @@
 #pragma once
 // Group-code/value pairs as they stand in an ASCII DXF file. A tag keeps the exact
 // bytes of its two lines (line endings included), so that a tag nobody touched is
-// written back as it was read.
+// written back as it was read. The lines are a stretch of a buffer the tag shares (the
+// file as read, the lines of an edited record, or bytes of its own), so that reading a
+// record's tags copies no bytes.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -16,14 +18,28 @@ namespace cad {
 
 struct DxfTag {
     int code = 0;
-    QByteArray codeLine;   ///< e.g. "  1\r\n"
-    QByteArray valueLine;  ///< e.g. "Top\r\n"; the last line of a file may lack its ending
-    int line = 0;          ///< line of the value in the file as read; 0 for a tag made since
+    int line = 0;  ///< line of the value in the file as read; 0 for a tag made since
+
+    QByteArrayView codeLine() const { return QByteArrayView(buffer_).sliced(codeBegin_, valueBegin_ - codeBegin_); }
+    ///< e.g. "  1\r\n"
+    QByteArrayView valueLine() const { return QByteArrayView(buffer_).sliced(valueBegin_, valueEnd_ - valueBegin_); }
+    ///< e.g. "Top\r\n"; the last line of a file may lack its ending
+
+    // The two lines as [codeBegin, valueBegin) and [valueBegin, valueEnd) of `buffer`.
+    void share(const QByteArray& buffer, qsizetype codeBegin, qsizetype valueBegin, qsizetype valueEnd);
+    // Lines of its own.
+    void setLines(QByteArrayView codeLine, QByteArrayView valueLine);
 
     QByteArrayView value() const;       ///< the value line without its line ending
     QByteArrayView lineEnding() const;  ///< "\r\n", "\n" or empty
     QByteArrayView trimmed() const;     ///< the value without surrounding blanks
     bool is(int tagCode, QByteArrayView text) const { return code == tagCode && trimmed() == text; }
+
+private:
+    QByteArray buffer_;
+    qsizetype codeBegin_ = 0;
+    qsizetype valueBegin_ = 0;
+    qsizetype valueEnd_ = 0;
 };
 
 using DxfTags = std::vector<DxfTag>;

@@ -25,14 +25,13 @@ DxfTag makeTag(int code, QByteArrayView value, const DxfStyle& style)
     QByteArray number = QByteArray::number(code);
     if (style.padCodes && number.size() < 3)
         number.prepend(QByteArray(3 - number.size(), ' '));
-    tag.codeLine = number + style.lineEnding;
-    tag.valueLine = value.toByteArray() + style.lineEnding;
+    tag.setLines(number + style.lineEnding, value.toByteArray() + style.lineEnding);
     return tag;
 }
 
 void setTagValue(DxfTag& tag, QByteArrayView value)
 {
-    tag.valueLine = value.toByteArray() + tag.lineEnding().toByteArray();
+    tag.setLines(tag.codeLine(), value.toByteArray().append(tag.lineEnding()));
 }
 
 QByteArray formatReal(double value)

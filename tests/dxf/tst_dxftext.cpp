@@ -58,7 +58,7 @@ Lines linesOf(const DxfTags& tags)
 {
     QByteArray bytes;
     for (const DxfTag& tag : tags)
-        bytes += tag.codeLine + tag.valueLine;
+        bytes += tag.codeLine().toByteArray() + tag.valueLine().toByteArray();
     Lines lines = bytes.split('\n');
     lines.removeLast();
     return lines;
@@ -163,8 +163,8 @@ private slots:
         Drawing d = drawing(kAutoCadRight, "AC1032", "\r\n");
         setTextAlignment(d.tags, 13, d.format());
         const DxfTag& added = d.tags.back();
-        QCOMPARE(added.codeLine, QByteArray(" 73\r\n"));
-        QCOMPARE(added.valueLine, QByteArray("     1\r\n"));
+        QCOMPARE(added.codeLine(), QByteArrayView(" 73\r\n"));
+        QCOMPARE(added.valueLine(), QByteArrayView("     1\r\n"));
     }
 
     void movesBothPoints_data()
