@@ -112,7 +112,14 @@ host::Point3 hostPoint(const Point3& point)
 
 TextProperties DrawingText::properties() const
 {
-    return hostCall([&] { return document().text(id_); });
+    return hostCall([&] {
+        const DxfDocument& drawing = document();
+        if (!read_ || readRevision_ != drawing.revision(id_)) {
+            read_ = drawing.text(id_);
+            readRevision_ = drawing.revision(id_);
+        }
+        return *read_;
+    });
 }
 
 std::u16string DrawingText::TextString() const

@@ -21,6 +21,7 @@ void DxfFile::recordChanges(DxfChanges* changes)
 
 void DxfFile::keep(RecordId id)
 {
+    records_[size_t(id)].revision = ++lastRevision_;
     if (!changes_ || !changes_->seen_.insert(id).second)
         return;
     const Record& record = records_[size_t(id)];
@@ -29,6 +30,7 @@ void DxfFile::keep(RecordId id)
 
 void DxfFile::keepAdded(RecordId id)
 {
+    records_[size_t(id)].revision = ++lastRevision_;
     if (changes_ && changes_->seen_.insert(id).second)
         changes_->kept_.push_back({id, -1, true, false, {}});
 }
@@ -41,6 +43,7 @@ void DxfFile::swapChanges(DxfChanges& changes)
         std::swap(record.lines, kept.lines);
         std::swap(record.next, kept.next);
         std::swap(record.erased, kept.erased);
+        record.revision = ++lastRevision_;
     }
     modified_ = true;
 }

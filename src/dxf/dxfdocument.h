@@ -50,6 +50,9 @@ public:
     // VERTEX, ATTRIB and SEQEND records of an entity are part of it.
     std::vector<EntityId> entities() const;
     bool contains(EntityId id) const;  ///< a graphical entity that is not erased
+    // Changes whenever the entity's record does (edited, erased, restored by undo), so
+    // that what was read of it can be kept until then.
+    uint32_t revision(EntityId id) const { return file_.revision(id); }
     QByteArray type(EntityId id) const;  ///< "TEXT", "LINE" ...
     EntityPlace place(EntityId id) const;
     QString layer(EntityId id) const;

@@ -50,6 +50,8 @@ public:
     RecordId next(RecordId id) const;  ///< next record in file order that is not erased; -1 at the end
     int32_t size() const { return int32_t(records_.size()); }  ///< ids handed out, erased ones too
     bool isErased(RecordId id) const { return records_[size_t(id)].erased; }
+    // Changes whenever the record does (replaced, erased, restored by undo); 0 until then.
+    uint32_t revision(RecordId id) const { return records_[size_t(id)].revision; }
     int line(RecordId id) const { return records_[size_t(id)].line; }  ///< 0 for a record made since
     QByteArrayView type(RecordId id) const;  ///< value of its 0 tag, trimmed; empty for a leading comment run
 
@@ -76,6 +78,7 @@ private:
         int line = 0;
         bool erased = false;
         bool edited = false;
+        uint32_t revision = 0;
         QByteArray lines;  ///< an edited record's lines, as it writes them
     };
     friend class DxfLoader;
@@ -84,7 +87,7 @@ private:
     // `line` + 1 (0: not known).
     static DxfTags parseTags(const QByteArray& bytes, qsizetype begin, qsizetype end, int line);
     static QByteArray linesOf(const DxfTags& tags);
-    void keep(RecordId id);
+    void keep(RecordId id);  ///< before record `id` changes: for undo, and its revision
     void keepAdded(RecordId id);
 
     QString name_;
@@ -94,6 +97,7 @@ private:
     DxfStyle style_;
     std::vector<Record> records_;
     bool modified_ = false;
+    uint32_t lastRevision_ = 0;
     DxfChanges* changes_ = nullptr;
 };
 

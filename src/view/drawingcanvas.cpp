@@ -259,19 +259,29 @@ void DrawingCanvas::hide(EntityId id)
 
 DrawingCanvas::Change DrawingCanvas::updateItem(EntityId id)
 {
+    const uint32_t revision = document_->revision(id);
+    if (size_t(id) < items_.size() && items_[size_t(id)].read && items_[size_t(id)].revision == revision)
+        return Change::None;
     std::optional<EntityShape> shape = modelShape(id);
     const Item* drawn = drawnItem(id);
+    Change change = Change::None;
     if (!shape) {
-        if (!drawn)
-            return Change::None;
-        hide(id);
-        return Change::Went;
+        if (drawn) {
+            hide(id);
+            change = Change::Went;
+        }
+    } else {
+        Item item = makeItem(std::move(*shape));
+        if (!drawn || !drawn->looksLike(item)) {
+            change = drawn ? Change::Changed : Change::Came;
+            show(id, std::move(item));
+        }
     }
-    Item item = makeItem(std::move(*shape));
-    if (drawn && drawn->looksLike(item))
-        return Change::None;
-    show(id, std::move(item));
-    return drawn ? Change::Changed : Change::Came;
+    if (size_t(id) >= items_.size())
+        items_.resize(size_t(id) + 1);
+    items_[size_t(id)].read = true;
+    items_[size_t(id)].revision = revision;
+    return change;
 }
 
 bool DrawingCanvas::refresh(EntityId id)
@@ -311,27 +321,29 @@ bool DrawingCanvas::restore(const std::vector<EntityId>& ids)
 
 bool DrawingCanvas::refreshAll()
 {
+    // Entities whose records have not changed since they were read are kept as they are.
     bool changed = false;
-    std::vector<Item> items;
     std::vector<EntityId> order;
+    std::vector<bool> present;
     if (document_) {
         const std::vector<EntityId> entities = document_->entities();
-        if (!entities.empty())
-            items.resize(size_t(*std::max_element(entities.begin(), entities.end())) + 1);
         for (EntityId id : entities) {
-            std::optional<EntityShape> shape = modelShape(id);
-            if (!shape)
-                continue;
-            Item item = makeItem(std::move(*shape));
-            const Item* drawn = drawnItem(id);
-            changed = changed || !drawn || !drawn->looksLike(item);
-            item.drawn = item.listed = true;
-            items[size_t(id)] = std::move(item);
-            order.push_back(id);
+            changed = updateItem(id) != Change::None || changed;
+            if (size_t(id) >= present.size())
+                present.resize(size_t(id) + 1);
+            present[size_t(id)] = true;
+            if (drawnItem(id))
+                order.push_back(id);
         }
     }
-    changed = changed || order.size() != order_.size() - hidden_;  // otherwise every entity was there before
-    items_ = std::move(items);
+    for (size_t id = 0; id < items_.size(); ++id) {
+        Item& item = items_[id];
+        if (item.drawn && (id >= present.size() || !present[id])) {  // its entity is gone
+            item = Item{};
+            changed = true;
+        }
+        item.listed = item.drawn;
+    }
     order_ = std::move(order);
     hidden_ = 0;
     if (changed)

@@ -85,6 +85,8 @@ private:
         QTransform glyphs;   ///< texts: font pixels (Y down, baseline at 0) to world
         QRectF ink;          ///< texts: the run's box in font pixels
         QRectF bounds;       ///< world
+        uint32_t revision = 0;  ///< of the entity's record when it was read
+        bool read = false;      ///< the entity was read at `revision` (drawn or not)
         bool text = false;
         bool drawn = false;   ///< shown now
         bool listed = false;  ///< its id is in the drawing order (also for a while after it is hidden)
@@ -102,7 +104,7 @@ private:
     void contentChanged();  ///< schedules the repaint after entities changed
     void paintDrawing();
     enum class Change { None, Changed, Came, Went };
-    Change updateItem(EntityId id);  ///< re-reads the entity; no repaint is scheduled
+    Change updateItem(EntityId id);  ///< re-reads the entity if it changed; no repaint is scheduled
     std::optional<EntityShape> modelShape(EntityId id) const;
     Item makeItem(EntityShape shape) const;
     const Item* drawnItem(EntityId id) const;  ///< null unless the entity is drawn
