@@ -120,6 +120,7 @@ void TPelkoMainForm::buildControls()
     setPaletteColor(Memo1, QPalette::Base, Qt::white);
     setPaletteColor(Memo1, QPalette::Text, Qt::black);
     Memo1->installEventFilter(this);
+    connect(Memo1->document(), &QTextDocument::contentsChanged, this, [this] { dataLineCount_.reset(); });
 
     Memo2 = new LineNumberGutter(*Memo1, Panel1);
     Memo2->setFixedWidth(gutterWidth);
@@ -284,7 +285,10 @@ bool TPelkoMainForm::Memo1KeyPress(QKeyEvent* event)
 
 int32_t TPelkoMainForm::LastDataLineCount() const
 {
-    return ::LastDataLineCount(Memo1->controlLineCount(), [this](int32_t i) { return Memo1->line(i); });
+    // Runs ask at every record; the lines change far less often.
+    if (!dataLineCount_)
+        dataLineCount_ = ::LastDataLineCount(Memo1->controlLineCount(), [this](int32_t i) { return Memo1->line(i); });
+    return *dataLineCount_;
 }
 
 void TPelkoMainForm::Timer1Timer()

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class TPelkoKasanForm;
 class TPelkoRenbanForm;
@@ -179,6 +180,7 @@ private:
 
     QString iniPath_;
     QString caretHandle_;  ///< sent last by caretTextChanged
+    mutable std::optional<int32_t> dataLineCount_;  ///< LastDataLineCount until the lines change
     // Set while a run keeps editor lines back: stores them before events run.
     std::function<void()> beforeEvents_;
 };
