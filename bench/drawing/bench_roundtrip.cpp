@@ -126,6 +126,7 @@ int main(int argc, char* argv[])
         pick = timer.nsecsElapsed() / 1e9;
     });
     const double pickAndFetch = seconds([&] { form.SpeedButton1Click(); });
+    QTest::qWait(300);  // the main window's tick runs, as it does for the user
     const long rssAfterFetch = peakRssKb();
     report("pick", pick);
     report("fetch", pickAndFetch - pick);

@@ -12,9 +12,9 @@ constexpr StandIn kStandIns[] = {
 
 }  // namespace
 
-QString LineOfText(QStringView text)
+// QString::replace copies a string only where it finds something to replace.
+QString LineOfText(QString line)
 {
-    QString line = text.toString();
     for (const StandIn& standIn : kStandIns)
         line.replace(QChar(standIn.character), QChar(standIn.shown));
     line.replace(QChar(0xFDD0), QChar::ReplacementCharacter);
@@ -22,9 +22,8 @@ QString LineOfText(QStringView text)
     return line;
 }
 
-QString TextOfLine(QStringView line)
+QString TextOfLine(QString text)
 {
-    QString text = line.toString();
     for (const StandIn& standIn : kStandIns)
         text.replace(QChar(standIn.shown), QChar(standIn.character));
     return text;

@@ -7,10 +7,9 @@
 // its line be edited; a line left as it was is recognised by LineOfText and not written.
 
 #include <QString>
-#include <QStringView>
 
-// The editor line that shows `text`.
-QString LineOfText(QStringView text);
+// The editor line that shows `text`: `text` itself, shared, when it holds none of them.
+QString LineOfText(QString text);
 
 // The string an editor line stands for.
-QString TextOfLine(QStringView line);
+QString TextOfLine(QString line);
