@@ -1,7 +1,8 @@
-// Program entry: one copy only, the main window and the drawing window beside it, the
-// event loop. The one argument, a DXF drawing, is opened in the drawing window.
+// Program entry: one copy only, the main window and the host it drives, the event
+// loop. The one argument, a DXF drawing, is opened in the drawing window.
 #include "app/fonts.h"
 #include "app/pelkoprogram.h"
+#include "app/programstart.h"
 #include "app/singlecopy.h"
 #include "app/windowsettings.h"
 #include "texts/PelkoUnit.h"
@@ -30,7 +31,7 @@ int main(int argc, char* argv[])
 
     PelkoProgram program(IniPathForExecutable(QApplication::applicationFilePath()));
     const QStringList arguments = QApplication::arguments();
-    program.show(arguments.value(1));
+    StartProgram(program, arguments.value(1));
     const int status = app.exec();
     textList.clear();
     return status;

@@ -29,3 +29,10 @@ void PelkoProgram::show(const QString& drawing)
     if (!drawing.isEmpty())
         drawingView.openDrawing(drawing);
 }
+
+void PelkoProgram::showWithHost(host::HostConnector& host, host::PlatformWindows& windows)
+{
+    mainForm.hostConnector = &host;
+    mainForm.platformWindows = &windows;
+    mainForm.show();
+}

@@ -15,6 +15,8 @@ public:
     // Shows the main window at its place and the drawing window beside it, and
     // opens `drawing` when one is given.
     void show(const QString& drawing = QString());
+    // Shows the main window alone, driving `host`: the CAD program running beside it.
+    void showWithHost(host::HostConnector& host, host::PlatformWindows& windows);
 
     QtPlatformWindows platformWindows;
     cad::DrawingHostConnector drawingHost;

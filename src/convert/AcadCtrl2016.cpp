@@ -1,4 +1,5 @@
 #include "AcadCtrl2016.h"
+#include "tablemappings.h"
 
 #include <QChar>
 #include <QStringView>
@@ -120,7 +121,7 @@ char16_t* Units(QString& text)
 
 }  // namespace
 
-void ToFullWidth(QString& text)
+void TableToFullWidth(QString& text)
 {
     const qsizetype n = text.size();
     if (n == 0)
@@ -147,7 +148,7 @@ void ToFullWidth(QString& text)
     text = std::move(result);
 }
 
-void ToHalfWidth(QString& text)
+void TableToHalfWidth(QString& text)
 {
     const qsizetype n = text.size();
     if (n == 0)

@@ -5,10 +5,10 @@
 // \U+XXXX. Bytes are always decoded before escapes are looked for: the second byte of
 // a Shift-JIS character can be a backslash.
 
+#include "codepageconverter.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace cad {
 
@@ -28,8 +28,8 @@ private:
 
     QByteArray name_;
     bool utf8_ = false;
-    mutable QStringDecoder decoder_;
-    mutable QStringEncoder encoder_;
+    mutable CodePageDecoder decoder_;
+    mutable CodePageEncoder encoder_;
 };
 
 }  // namespace cad
