@@ -207,3 +207,8 @@ bool FakeCadServer::pickedInForeground()
 {
     return win::ToInt32(control_->get(u"PickedInForeground"), u"PickedInForeground") != 0;
 }
+
+int32_t FakeCadServer::picks()
+{
+    return win::ToInt32(control_->get(u"Picks"), u"Picks");
+}

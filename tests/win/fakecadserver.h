@@ -43,6 +43,7 @@ public:
     void clearWrites();
     std::vector<std::u16string> selectionSetNames();
     bool pickedInForeground();  ///< the CAD window was the foreground window at the last pick
+    int32_t picks();            ///< SelectOnScreen calls since the last reset
 
     // The folder of the running test program (where fakecad.exe is built).
     static QString programFolder();

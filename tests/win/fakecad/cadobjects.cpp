@@ -166,6 +166,7 @@ IDispatch* NewSelectionSet(FakeCad& cad, std::shared_ptr<host::AcadSelectionSet>
                    if (codes.size() != values.size())
                        throw Fault{E_INVALIDARG, L"SelectOnScreen: filter codes and values differ in length"};
                    cad.pickedInForeground = GetForegroundWindow() == cad.window();
+                   ++cad.picks;
                    s->SelectOnScreen(codes, values);
                }),
     });
@@ -238,6 +239,7 @@ void FakeCad::reset()
 {
     drawing_ = std::make_unique<FakeDrawing>();
     pickedInForeground = false;
+    picks = 0;
 }
 
 IDispatch* FakeCad::newApplication()
@@ -303,6 +305,7 @@ IDispatch* FakeCad::newControl(std::function<void()> quit)
                 SetString(r, dump);
             }),
         Get(L"PickedInForeground", [this](VARIANT& r) { SetInteger(r, pickedInForeground ? 1 : 0); }),
+        Get(L"Picks", [this](VARIANT& r) { SetInteger(r, picks); }),
         Method(L"Quit", {}, [quit](const Arguments&, VARIANT&) { quit(); }),
     });
 }

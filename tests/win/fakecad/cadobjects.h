@@ -28,6 +28,7 @@ public:
     void reset();
 
     bool pickedInForeground = false;  ///< the CAD window was in front at the last pick
+    int picks = 0;                    ///< SelectOnScreen calls on this drawing
 
 private:
     std::unique_ptr<FakeDrawing> drawing_;
