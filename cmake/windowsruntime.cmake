@@ -36,11 +36,15 @@ add_custom_target(windows_runtime ALL
 # dist/pelko-win64.zip: the programs and their runtime in one folder, unzipped and run.
 set(pelko_zip "${CMAKE_SOURCE_DIR}/dist/pelko-win64.zip")
 set(pelko_stage "${CMAKE_BINARY_DIR}/dist/pelko-win64")
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/dist")
 add_custom_target(windows_zip
-  COMMAND ${CMAKE_COMMAND} -E rm -rf "${CMAKE_BINARY_DIR}/dist"
+  COMMAND ${CMAKE_COMMAND} -E rm -rf "${pelko_stage}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${pelko_stage}/platforms" "${pelko_stage}/styles" "${pelko_stage}/translations"
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:pelko> $<TARGET_FILE:pelko-texts> ${pelko_runtime_dlls}
           "${pelko_runtime_dir}/qt.conf" "${pelko_stage}/"
+  # Debian ships the compiler's runtime with its debugging symbols: three quarters of libstdc++.
+  COMMAND ${CMAKE_STRIP} --strip-unneeded pelko-win64/pelko.exe pelko-win64/pelko-texts.exe
+          pelko-win64/libstdc++-6.dll pelko-win64/libgcc_s_seh-1.dll pelko-win64/libwinpthread-1.dll
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/packaging/windows/README.txt" "${pelko_stage}/README.txt"
   COMMAND ${CMAKE_COMMAND} -E copy "${pelko_runtime_dir}/platforms/qwindows.dll" "${pelko_stage}/platforms/"
   COMMAND ${CMAKE_COMMAND} -E copy "${pelko_runtime_dir}/styles/qwindowsvistastyle.dll" "${pelko_stage}/styles/"
