@@ -137,6 +137,13 @@ void TestPelkoExe::roundTripAsTheUserDoesIt()
     QVERIFY(cad.pickedInForeground());
     QVERIFY(QTest::qWaitFor([&] { return GetForegroundWindow() == window; }, kWait));
 
+    // Wine without a window manager may leave the X focus on the pointer's window:
+    // the pointer goes over Pelko before the click, as a user's hand would.
+    POINT over{250, 86};
+    ClientToScreen(window, &over);
+    SetCursorPos(over.x, over.y);
+    SetForegroundWindow(window);
+    QTest::qWait(200);
     Click(window, 250, 86);  // into the editor's first line
     Send({Key(VK_END, false), Key(VK_END, true), Key('X', false), Key('X', true)});
     Send({Key(VK_CONTROL, false), Key(VK_RETURN, false), Key(VK_RETURN, true), Key(VK_CONTROL, true)});
