@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace cad {
 
@@ -71,8 +72,9 @@ void DrawingSelectionSet::SelectOnScreen(const std::vector<int16_t>& filterCodes
     requireAlive();  // the window may have closed the drawing meanwhile
     if (!picked)
         throw host::HostError(QStringLiteral("選択が取り消されました。").toStdString());
+    std::unordered_set<EntityId> present(entities_.begin(), entities_.end());
     for (EntityId id : *picked) {
-        if (filter.accepts(document, id) && std::find(entities_.begin(), entities_.end(), id) == entities_.end())
+        if (filter.accepts(document, id) && present.insert(id).second)
             entities_.push_back(id);
     }
 }

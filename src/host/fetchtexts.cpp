@@ -1,6 +1,7 @@
 // "取得": the user picks texts in the drawing; they become the record list and
 // the editor lines, and the last two propose the spacing dX, dY.
 #include "app/Rore23_PelkoUnit.h"
+#include "forms/busycursor.h"
 #include "forms/messageservice.h"
 #include "host/automation.h"
 #include "host/hosttexts.h"
@@ -8,7 +9,6 @@
 #include "texts/PelkoUnit.h"
 
 #include <exception>
-#include <optional>
 
 namespace {
 
@@ -34,8 +34,8 @@ QList<Pelko> PickedTexts(host::AcadSelectionSet& set, int32_t count)
     return records;
 }
 
-// Lets the user pick texts into `set`; none when nothing was picked.
-std::optional<QList<Pelko>> PickTexts(host::AcadSelectionSet& set)
+// Lets the user pick texts into `set`; the number of items picked.
+int32_t PickTexts(host::AcadSelectionSet& set)
 {
     static const std::vector<int16_t> filterCodes{0};  // group code of the entity type
     static const std::vector<std::u16string> filterValues{u"TEXT"};
@@ -45,10 +45,7 @@ std::optional<QList<Pelko>> PickTexts(host::AcadSelectionSet& set)
     } catch (const std::exception&) {
         // A cancelled or failed pick leaves what was picked, if anything.
     }
-    const int32_t count = set.Count();
-    if (count <= 0)
-        return std::nullopt;
-    return PickedTexts(set, count);
+    return set.Count();
 }
 
 void ShowTexts(TPelkoMainForm& form, QList<Pelko> records)
@@ -115,8 +112,10 @@ void FetchTexts(TPelkoMainForm& form, host::HostConnector& connector, host::Plat
     };
     bool picked = false;
     try {
-        if (auto records = PickTexts(*set)) {
-            ShowTexts(form, std::move(*records));
+        const int32_t count = PickTexts(*set);
+        if (count > 0) {
+            const BusyCursor busy;  // many texts take a while to read and show
+            ShowTexts(form, PickedTexts(*set, count));
             picked = true;
         }
     } catch (...) {

@@ -1,7 +1,9 @@
 #include "PelkoUnit.h"
 
+#include "exchangeorder.h"
+
 #include <algorithm>
-#include <numeric>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -28,26 +30,26 @@ void SortTexts(int32_t mode, QList<Pelko>& list)
     if (mode != 0 && mode != 1)
         return;
 
-    // Exchange sort on the keys alone, moving record numbers along; the records
-    // are put in their new order once at the end. The exchange order fixes where
-    // records with equal keys end up.
-    std::vector<double>& keys = mode == 0 ? xs : ys;
-    std::vector<qsizetype> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    for (qsizetype i = 0; i < n - 1; ++i) {
-        for (qsizetype j = i + 1; j < n; ++j) {
-            const bool exchange = mode == 0 ? keys[i] > keys[j] : keys[i] < keys[j];
-            if (exchange) {
-                std::swap(keys[i], keys[j]);
-                std::swap(order[i], order[j]);
-            }
+    // The exchange order, computed without comparing every pair; mode 1 exchanges on a
+    // smaller Y, which is a greater negated Y.
+    if (mode == 1)
+        std::transform(ys.begin(), ys.end(), ys.begin(), std::negate<>());
+    const std::vector<std::size_t> order = ExchangeSortOrder(mode == 0 ? xs : ys);
+
+    // Records move cycle by cycle, so that a large list is not held twice.
+    std::vector<bool> placed(order.size());
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || order[start] == start)
+            continue;
+        Pelko carried = std::move(list[qsizetype(start)]);
+        std::size_t at = start;
+        for (; order[at] != start; at = order[at]) {
+            list[qsizetype(at)] = std::move(list[qsizetype(order[at])]);
+            placed[at] = true;
         }
+        list[qsizetype(at)] = std::move(carried);
+        placed[at] = true;
     }
-    QList<Pelko> sorted;
-    sorted.reserve(n);
-    for (qsizetype from : order)
-        sorted.append(std::move(list[from]));
-    list = std::move(sorted);
 }
 
 QStringView TrimControls(QStringView text)

@@ -1,6 +1,8 @@
 #include "drawingcanvas.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -45,6 +47,44 @@ const QFontMetricsF& textMetrics()
 {
     static const QFontMetricsF metrics(textFont());
     return metrics;
+}
+
+// The advance and the ink box of a run at the layout size, put together from the metrics
+// of its characters, each measured once: shaping every text of a large drawing again on
+// open and on every change costs seconds, and the box only models the CAD program's own.
+struct RunMetrics {
+    double advance = 0;
+    QRectF ink;  ///< font pixels, baseline at 0, Y down; null for a run of blanks
+};
+
+RunMetrics runMetrics(const QString& string)
+{
+    struct Glyph {
+        double advance;
+        QRectF ink;
+    };
+    static QHash<char32_t, Glyph> glyphs;  // the user interface thread only
+    RunMetrics run;
+    for (qsizetype i = 0; i < string.size();) {
+        char32_t code = string[i].unicode();
+        qsizetype units = 1;
+        if (QChar::isHighSurrogate(code) && i + 1 < string.size() && string[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(string[i], string[i + 1]);
+            units = 2;
+        }
+        auto found = glyphs.constFind(code);
+        if (found == glyphs.constEnd()) {
+            const QString character = string.mid(i, units);
+            found = glyphs.insert(code, {textMetrics().horizontalAdvance(character),
+                                         textMetrics().tightBoundingRect(character)});
+        }
+        if (!found->ink.isNull())
+            run.ink = run.ink.isNull() ? found->ink.translated(run.advance, 0)
+                                       : run.ink.united(found->ink.translated(run.advance, 0));
+        run.advance += found->advance;
+        i += units;
+    }
+    return run;
 }
 
 void addSegment(QPainterPath& path, QPointF from, QPointF to, double bulge)
@@ -99,6 +139,17 @@ DrawingCanvas::DrawingCanvas(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 150);
+    contentRepaint_.setSingleShot(true);
+    connect(&contentRepaint_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+void DrawingCanvas::contentChanged()
+{
+    // A run changes entities between message pumps many times a second; repainting a
+    // large drawing each time would take most of the run. Repaints wait a few times as
+    // long as the last one took, so they never take more than a fifth of the time.
+    if (!contentRepaint_.isActive())
+        contentRepaint_.start(std::min(kMostRepaintDelay, lastPaint_ * 4));
 }
 
 DrawingCanvas::~DrawingCanvas() = default;
@@ -108,7 +159,9 @@ void DrawingCanvas::setDocument(std::shared_ptr<const DxfDocument> document)
     document_ = std::move(document);
     items_.clear();
     order_.clear();
+    hidden_ = 0;
     picked_.clear();
+    pickedSet_.clear();
     caretText_.reset();
     refreshAll();
     zoomToExtents();
@@ -123,15 +176,17 @@ std::optional<EntityShape> DrawingCanvas::modelShape(EntityId id) const
 
 DrawingCanvas::Item DrawingCanvas::makeItem(EntityShape shape) const
 {
-    Item item{std::move(shape), {}, {}, {}, {}};
-    if (const auto* outline = std::get_if<Outline>(&item.shape)) {
+    Item item;
+    if (const auto* outline = std::get_if<Outline>(&shape)) {
         item.path = outlinePath(*outline);
         item.bounds = item.path.controlPointRect();
         return item;
     }
-    const TextShape& text = std::get<TextShape>(item.shape);
+    TextShape& text = std::get<TextShape>(shape);
+    item.text = true;
     const QFontMetricsF& metrics = textMetrics();
-    const double advance = metrics.horizontalAdvance(text.string);
+    const RunMetrics measured = runMetrics(text.string);
+    const double advance = measured.advance;
     const double cap = metrics.capHeight();
     double scaleY = text.height / cap;  // drawing units per font pixel
     double scaleX = scaleY * text.widthFactor;
@@ -158,64 +213,106 @@ DrawingCanvas::Item DrawingCanvas::makeItem(EntityShape shape) const
                 * QTransform(text.backward ? -1 : 1, 0, 0, text.upsideDown ? -1 : 1, 0, 0)
                 * QTransform(plane.axisX.x(), plane.axisX.y(), plane.axisY.x(), plane.axisY.y(), plane.origin.x(),
                              plane.origin.y());
-    const QRectF glyphBox = QRectF(0, -cap, advance, cap + metrics.descent()).united(metrics.tightBoundingRect(text.string));
-    item.box = item.glyphs.map(QPolygonF(glyphBox));
-    item.bounds = item.box.boundingRect();
+    item.ink = QRectF(0, -cap, advance, cap + metrics.descent()).united(measured.ink);
+    item.bounds = item.box().boundingRect();
+    item.string = std::move(text.string);
     return item;
+}
+
+const DrawingCanvas::Item* DrawingCanvas::drawnItem(EntityId id) const
+{
+    if (id < 0 || size_t(id) >= items_.size() || !items_[size_t(id)].drawn)
+        return nullptr;
+    return &items_[size_t(id)];
+}
+
+void DrawingCanvas::show(EntityId id, Item item)
+{
+    if (size_t(id) >= items_.size())
+        items_.resize(size_t(id) + 1);
+    Item& slot = items_[size_t(id)];
+    const bool listed = slot.listed;
+    if (listed && !slot.drawn)
+        --hidden_;  // back at its old place in the drawing order
+    slot = std::move(item);
+    slot.drawn = true;
+    slot.listed = true;
+    if (!listed)
+        order_.push_back(id);
+}
+
+void DrawingCanvas::hide(EntityId id)
+{
+    Item& slot = items_[size_t(id)];
+    slot = Item{};
+    slot.listed = true;
+    // Taking ids out of the drawing order one by one would cost its length each time.
+    if (++hidden_ > order_.size() / 2) {
+        std::erase_if(order_, [this](EntityId listedId) {
+            Item& listedItem = items_[size_t(listedId)];
+            listedItem.listed = listedItem.drawn;
+            return !listedItem.drawn;
+        });
+        hidden_ = 0;
+    }
 }
 
 bool DrawingCanvas::refresh(EntityId id)
 {
     std::optional<EntityShape> shape = modelShape(id);
-    const auto found = items_.find(id);
+    const Item* drawn = drawnItem(id);
     if (!shape) {
-        if (found == items_.end())
+        if (!drawn)
             return false;
-        items_.erase(found);
-        std::erase(order_, id);
-        update();
+        hide(id);
+        contentChanged();
         return true;
     }
-    if (found != items_.end() && found->second.shape == *shape)
+    Item item = makeItem(std::move(*shape));
+    if (drawn && drawn->looksLike(item))
         return false;
-    if (found == items_.end())
-        order_.push_back(id);
-    items_.insert_or_assign(id, makeItem(std::move(*shape)));
-    update();
+    show(id, std::move(item));
+    contentChanged();
     return true;
 }
 
 bool DrawingCanvas::refreshAll()
 {
     bool changed = false;
-    std::unordered_map<EntityId, Item> items;
+    std::vector<Item> items;
     std::vector<EntityId> order;
     if (document_) {
-        for (EntityId id : document_->entities()) {
+        const std::vector<EntityId> entities = document_->entities();
+        if (!entities.empty())
+            items.resize(size_t(*std::max_element(entities.begin(), entities.end())) + 1);
+        for (EntityId id : entities) {
             std::optional<EntityShape> shape = modelShape(id);
             if (!shape)
                 continue;
+            Item item = makeItem(std::move(*shape));
+            const Item* drawn = drawnItem(id);
+            changed = changed || !drawn || !drawn->looksLike(item);
+            item.drawn = item.listed = true;
+            items[size_t(id)] = std::move(item);
             order.push_back(id);
-            const auto found = items_.find(id);
-            if (found != items_.end() && found->second.shape == *shape) {
-                items.insert_or_assign(id, std::move(found->second));
-            } else {
-                items.insert_or_assign(id, makeItem(std::move(*shape)));
-                changed = true;
-            }
         }
     }
-    changed = changed || items.size() != items_.size();  // otherwise every entity was there before
+    changed = changed || order.size() != order_.size() - hidden_;  // otherwise every entity was there before
     items_ = std::move(items);
     order_ = std::move(order);
-    update();
+    hidden_ = 0;
+    if (changed)
+        contentChanged();
     return changed;
 }
 
 std::optional<QRectF> DrawingCanvas::extents() const
 {
     std::optional<QRectF> all;
-    for (const auto& [id, item] : items_) {
+    for (EntityId id : order_) {
+        const Item& item = items_[size_t(id)];
+        if (!item.drawn)
+            continue;
         const QRectF& b = item.bounds;
         if (!all) {
             all = b;
@@ -264,17 +361,17 @@ QPointF DrawingCanvas::toWorld(QPointF screen) const
 
 std::optional<QPolygonF> DrawingCanvas::outlineOf(EntityId id) const
 {
-    const auto found = items_.find(id);
-    if (found == items_.end())
+    const Item* item = drawnItem(id);
+    if (!item)
         return std::nullopt;
-    const Item& item = found->second;
-    return view().map(item.isText() ? item.box : QPolygonF(item.bounds));
+    return view().map(item->text ? item->box() : QPolygonF(item->bounds));
 }
 
 void DrawingCanvas::startPick(std::function<bool(EntityId)> accepts)
 {
     accepts_ = std::move(accepts);
     picked_.clear();
+    pickedSet_.clear();
     picking_ = true;
     setCursor(Qt::CrossCursor);
     setFocus(Qt::OtherFocusReason);
@@ -286,6 +383,7 @@ void DrawingCanvas::stopPick()
     picking_ = false;
     accepts_ = nullptr;
     picked_.clear();
+    pickedSet_.clear();
     band_.reset();
     unsetCursor();
     update();
@@ -302,7 +400,7 @@ void DrawingCanvas::setCaretText(std::optional<EntityId> id)
 void DrawingCanvas::drawItem(QPainter& painter, const Item& item, const QColor& colour) const
 {
     const QTransform toScreen = view();
-    if (!item.isText()) {
+    if (!item.text) {
         QPen pen(colour, 1);
         pen.setCosmetic(true);  // one pixel at any zoom
         painter.setPen(pen);
@@ -310,21 +408,20 @@ void DrawingCanvas::drawItem(QPainter& painter, const Item& item, const QColor& 
         painter.drawPath(item.path);
         return;
     }
-    const TextShape& text = std::get<TextShape>(item.shape);
     const QTransform glyphs = item.glyphs * toScreen;
     const double pixels = QLineF(glyphs.map(QPointF(0, 0)), glyphs.map(QPointF(0, -textMetrics().capHeight()))).length();
     painter.resetTransform();
     if (pixels < kSmallestText) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
-        painter.drawPolygon(toScreen.map(item.box));
+        painter.drawPolygon(glyphs.map(QPolygonF(item.ink)));
         painter.setBrush(Qt::NoBrush);
         return;
     }
     painter.setTransform(glyphs);
     painter.setFont(textFont());
     painter.setPen(colour);
-    painter.drawText(QPointF(0, 0), text.string);
+    painter.drawText(QPointF(0, 0), item.string);
 }
 
 void DrawingCanvas::drawMarked(QPainter& painter, const Item& item, const QColor& colour) const
@@ -334,11 +431,20 @@ void DrawingCanvas::drawMarked(QPainter& painter, const Item& item, const QColor
     fill.setAlpha(35);
     painter.setPen(QPen(colour, 1));
     painter.setBrush(fill);
-    painter.drawPolygon(view().map(item.isText() ? item.box : QPolygonF(item.bounds)));
+    painter.drawPolygon(view().map(item.text ? item.box() : QPolygonF(item.bounds)));
     painter.setBrush(Qt::NoBrush);
 }
 
 void DrawingCanvas::paintEvent(QPaintEvent*)
+{
+    QElapsedTimer timer;
+    timer.start();
+    contentRepaint_.stop();  // this paint shows every change so far
+    paintDrawing();
+    lastPaint_ = std::chrono::milliseconds(timer.elapsed());
+}
+
+void DrawingCanvas::paintDrawing()
 {
     QPainter painter(this);
     painter.fillRect(rect(), kBackground);
@@ -352,24 +458,24 @@ void DrawingCanvas::paintEvent(QPaintEvent*)
     const QRectF visible = view().inverted().mapRect(QRectF(rect()));
 
     for (EntityId id : order_) {
-        const Item& item = items_.at(id);
-        if (!item.isText() && overlaps(item.bounds, visible))
+        const Item& item = items_[size_t(id)];
+        if (item.drawn && !item.text && overlaps(item.bounds, visible))
             drawItem(painter, item, kOutline);
     }
     for (EntityId id : order_) {
-        const Item& item = items_.at(id);
-        if (!item.isText() || !overlaps(item.bounds, visible))
+        const Item& item = items_[size_t(id)];
+        if (!item.drawn || !item.text || !overlaps(item.bounds, visible))
             continue;
-        const bool picked = std::find(picked_.begin(), picked_.end(), id) != picked_.end();
+        const bool picked = pickedSet_.contains(id);
         const bool caret = caretText_ == id;
         if (picked || caret)
             drawMarked(painter, item, picked ? kPicked : kCaret);
         drawItem(painter, item, picked ? kPicked : caret ? kCaret : kText);
     }
     for (EntityId id : picked_) {  // picked outlines, over the rest
-        const auto found = items_.find(id);
-        if (found != items_.end() && !found->second.isText())
-            drawMarked(painter, found->second, kPicked);
+        const Item* item = drawnItem(id);
+        if (item && !item->text)
+            drawMarked(painter, *item, kPicked);
     }
 
     if (band_) {
@@ -398,8 +504,8 @@ bool DrawingCanvas::hits(EntityId id, const Item& item, QPointF world, double to
     const QRectF around(world - QPointF(tolerance, tolerance), QSizeF(2 * tolerance, 2 * tolerance));
     if (!overlaps(item.bounds, around))
         return false;
-    if (item.isText())
-        return areaOf(item.box).intersects(around);
+    if (item.text)
+        return areaOf(item.box()).intersects(around);
     QPainterPathStroker stroker;
     stroker.setWidth(2 * tolerance);
     return stroker.createStroke(item.path).intersects(around);
@@ -411,13 +517,15 @@ void DrawingCanvas::toggleAt(QPointF screen)
     const double tolerance = kHitTolerance / scale_;
     // The entity drawn last is on top.
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-        if (!hits(*it, items_.at(*it), world, tolerance))
+        const Item& item = items_[size_t(*it)];
+        if (!item.drawn || !hits(*it, item, world, tolerance))
             continue;
-        const auto found = std::find(picked_.begin(), picked_.end(), *it);
-        if (found == picked_.end())
+        if (pickedSet_.insert(*it).second)
             picked_.push_back(*it);
-        else
-            picked_.erase(found);
+        else {
+            pickedSet_.erase(*it);
+            std::erase(picked_, *it);
+        }
         emit pickChanged();
         update();
         return;
@@ -429,14 +537,15 @@ void DrawingCanvas::selectInside(const QRect& band, bool crossing)
     const QRectF window = view().inverted().mapRect(QRectF(band));
     bool changed = false;
     for (EntityId id : order_) {
-        const Item& item = items_.at(id);
-        if (!accepts_ || !accepts_(id) || std::find(picked_.begin(), picked_.end(), id) != picked_.end())
+        const Item& item = items_[size_t(id)];
+        if (!item.drawn || !accepts_ || pickedSet_.contains(id) || !accepts_(id))
             continue;
         bool taken = window.contains(item.bounds);
         if (!taken && crossing && overlaps(item.bounds, window))
-            taken = (item.isText() ? areaOf(item.box) : item.path).intersects(window);
+            taken = (item.text ? areaOf(item.box()) : item.path).intersects(window);
         if (taken) {
             picked_.push_back(id);
+            pickedSet_.insert(id);
             changed = true;
         }
     }

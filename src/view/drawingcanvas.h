@@ -13,12 +13,15 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QTransform>
+#include <QTimer>
 #include <QWidget>
+
+#include <chrono>
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace cad {
@@ -37,7 +40,7 @@ public:
     // drawn has changed.
     bool refresh(EntityId id);
     bool refreshAll();
-    bool isDrawn(EntityId id) const { return items_.count(id) != 0; }
+    bool isDrawn(EntityId id) const { return drawnItem(id) != nullptr; }
 
     void zoomToExtents();
     std::optional<QRectF> extents() const;  ///< world bounds of everything drawn
@@ -71,17 +74,35 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // What is drawn of one entity; no copy of its shape is kept, as a large drawing holds
+    // a hundred thousand of them.
     struct Item {
-        EntityShape shape;
+        QString string;      ///< texts: the string drawn
         QPainterPath path;   ///< outlines: in world coordinates
         QTransform glyphs;   ///< texts: font pixels (Y down, baseline at 0) to world
-        QPolygonF box;       ///< texts: the run's box in world coordinates
+        QRectF ink;          ///< texts: the run's box in font pixels
         QRectF bounds;       ///< world
-        bool isText() const { return std::holds_alternative<TextShape>(shape); }
+        bool text = false;
+        bool drawn = false;   ///< shown now
+        bool listed = false;  ///< its id is in the drawing order (also for a while after it is hidden)
+
+        QPolygonF box() const { return glyphs.map(QPolygonF(ink)); }  ///< texts: the run's box in world coordinates
+        bool looksLike(const Item& other) const
+        {
+            return text == other.text && string == other.string && glyphs == other.glyphs && ink == other.ink
+                && path == other.path;
+        }
     };
 
+    static constexpr std::chrono::milliseconds kMostRepaintDelay{250};
+
+    void contentChanged();  ///< schedules the repaint after entities changed
+    void paintDrawing();
     std::optional<EntityShape> modelShape(EntityId id) const;
     Item makeItem(EntityShape shape) const;
+    const Item* drawnItem(EntityId id) const;  ///< null unless the entity is drawn
+    void show(EntityId id, Item item);
+    void hide(EntityId id);
     QTransform view() const;  ///< world to screen
     void drawItem(QPainter& painter, const Item& item, const QColor& colour) const;
     void drawMarked(QPainter& painter, const Item& item, const QColor& colour) const;
@@ -92,8 +113,9 @@ private:
     void panBy(QPointF screenDelta);
 
     std::shared_ptr<const DxfDocument> document_;
-    std::unordered_map<EntityId, Item> items_;
+    std::vector<Item> items_;      ///< by entity id
     std::vector<EntityId> order_;  ///< drawing order: file order, later copies after
+    size_t hidden_ = 0;            ///< ids in order_ of entities no longer drawn
 
     double scale_ = 1;
     QPointF center_;     ///< world point at the middle of the canvas
@@ -102,12 +124,16 @@ private:
     bool picking_ = false;
     std::function<bool(EntityId)> accepts_;
     std::vector<EntityId> picked_;
+    std::unordered_set<EntityId> pickedSet_;  ///< the same, to look up
     std::optional<EntityId> caretText_;
 
     Qt::MouseButton dragButton_ = Qt::NoButton;
     QPoint pressAt_;
     QPoint lastAt_;
     std::optional<QRect> band_;  ///< the selection window being dragged
+
+    QTimer contentRepaint_;
+    std::chrono::milliseconds lastPaint_{0};  ///< how long the last paint took
 };
 
 }  // namespace cad

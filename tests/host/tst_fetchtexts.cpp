@@ -1,5 +1,6 @@
 #include "commandfixture.h"
 
+#include <QGuiApplication>
 #include <QTest>
 
 #include <memory>
@@ -238,6 +239,7 @@ void TestFetchTexts::hostErrorIsReported()
     QVERIFY(f->messages.messages.isEmpty());
     QVERIFY(shown() == before);
     QVERIFY(f->drawing.selectionSetNames().empty());  // removed also when the pick failed
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);  // no hourglass left behind
     QVERIFY(std::ranges::find(f->windows.foregrounds, f->mainWindow()) == f->windows.foregrounds.end());
 }
 

@@ -45,6 +45,10 @@ void TestPelkoUnit::sortTexts_data()
 
     QTest::newRow("x ascending") << 0 << records({{"3", 3, 0}, {"1", 1, 0}, {"2", 2, 0}}) << QStringList{"1", "2", "3"};
     QTest::newRow("y descending") << 1 << records({{"1", 0, 1}, {"3", 0, 3}, {"2", 0, 2}}) << QStringList{"3", "2", "1"};
+    QTest::newRow("x ascending, a cycle and a fixed record") << 0 << records({{"4", 4, 0}, {"1", 1, 0}, {"3", 3, 0}, {"2", 2, 0}})
+                                                             << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("x reversed six") << 0 << records({{"6", 6, 0}, {"5", 5, 0}, {"4", 4, 0}, {"3", 3, 0}, {"2", 2, 0}, {"1", 1, 0}})
+                                    << QStringList{"1", "2", "3", "4", "5", "6"};
     // Equal keys are not exchanged with each other, yet the exchange order moves them.
     QTest::newRow("x equal keys") << 0 << records({{"B1", 5, 0}, {"B2", 5, 0}, {"A", 1, 0}}) << QStringList{"A", "B2", "B1"};
     QTest::newRow("y equal keys") << 1 << records({{"B1", 0, 5}, {"B2", 0, 5}, {"A", 0, 9}}) << QStringList{"A", "B2", "B1"};

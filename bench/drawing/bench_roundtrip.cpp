@@ -1,0 +1,150 @@
+// The whole user path through the real windows (offscreen) with the embedded drawing
+// host: open, pick everything, fetch, "すべて全角に", write back with every line changed,
+// align, redraw, save. Beside it, in the same run, the DXF layer's own open + save of the
+// same file, which every step is reported against.
+// Usage: bench_roundtrip DRAWING.dxf WORKFOLDER
+// Prints one line per step: "step <name> <seconds>", then "reference", "texts" and
+// "peak_rss_after_fetch_kb" lines that run.sh turns into a table.
+#include "app/Rore23_PelkoUnit.h"
+#include "app/pelkoprogram.h"
+#include "dxf/dxfdocument.h"
+#include "forms/messageservice.h"
+#include "texts/PelkoUnit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// A message box would wait for a click; the benchmark prints messages instead.
+class PrintedMessages : public MessageService {
+public:
+    void ShowMessage(const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
+    void ShowError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+};
+
+// Lets everything the step left behind run (repaints included): the user waits for that too.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+double seconds(const std::function<void()>& step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    settle();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+void report(const char* name, double time)
+{
+    std::printf("step %s %.4f\n", name, time);
+    std::fflush(stdout);
+}
+
+long peakRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The DXF layer alone: open the file and save it elsewhere; the better of two runs.
+double dxfOpenSave(const QString& path, const QString& out)
+{
+    double best = 1e9;
+    for (int run = 0; run < 2; ++run) {
+        best = std::min(best, seconds([&] {
+                            cad::DxfDocument document = cad::DxfDocument::open(path);
+                            document.save(out);
+                        }));
+    }
+    QFile::remove(out);
+    QFile::remove(out + QStringLiteral(".bak"));
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() != 3) {
+        std::fprintf(stderr, "usage: bench_roundtrip DRAWING.dxf WORKFOLDER\n");
+        return 2;
+    }
+    PrintedMessages messages;
+    MessageService::setCurrent(&messages);
+    const QDir work(arguments[2]);
+    const QString path = work.filePath(QStringLiteral("drawing.dxf"));
+    QFile::remove(path);
+    if (!QFile::copy(arguments[1], path)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(arguments[1]));
+        return 1;
+    }
+
+    const double reference = dxfOpenSave(path, work.filePath(QStringLiteral("reference.dxf")));
+
+    PelkoProgram program(work.filePath(QStringLiteral("bench.ini")));
+    TPelkoMainForm& form = program.mainForm;
+    cad::DrawingView& view = program.drawingView;
+    program.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        std::fprintf(stderr, "the drawing window was not shown\n");
+    settle();
+
+    report("open", seconds([&] { view.openDrawing(path); }));
+
+    // "取得": a window dragged to the right over the whole canvas, then Enter. The pick
+    // is timed from the press to the end of the pick; the fetch is the rest of the command.
+    cad::DrawingCanvas& canvas = *view.canvas();
+    double pick = 0;
+    QTimer::singleShot(0, &canvas, [&] {
+        QElapsedTimer timer;
+        timer.start();
+        const QPoint from(1, 1);
+        const QPoint to(canvas.width() - 2, canvas.height() - 2);
+        QTest::mousePress(&canvas, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&canvas, to);
+        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, to);
+        QTest::keyClick(&canvas, Qt::Key_Return);
+        pick = timer.nsecsElapsed() / 1e9;
+    });
+    const double pickAndFetch = seconds([&] { form.SpeedButton1Click(); });
+    const long rssAfterFetch = peakRssKb();
+    report("pick", pick);
+    report("fetch", pickAndFetch - pick);
+
+    report("full_width", seconds([&] { form.N1Click(); }));
+    report("write_back", seconds([&] { form.SpeedButton2Click(); }));
+    form.Edit1->setText(QStringLiteral("0.00"));
+    form.Edit2->setText(QStringLiteral("-3.00"));
+    report("align", seconds([&] { form.SpeedButton6Click(); }));
+    report("redraw", seconds([&] {
+               canvas.refreshAll();
+               canvas.repaint();
+           }));
+    report("repaint", seconds([&] { canvas.repaint(); }));
+    report("save", seconds([&] { view.saveDrawing(); }));
+
+    std::printf("reference %.4f\n", reference);
+    std::printf("texts %lld\n", static_cast<long long>(textList.size()));
+    std::printf("peak_rss_after_fetch_kb %ld\n", rssAfterFetch);
+    std::printf("peak_rss_kb %ld\n", peakRssKb());
+    return 0;
+}

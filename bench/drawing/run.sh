@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The user's round trip through the real windows on 10,000 and 100,000 texts, each step
+# against the DXF layer's own open + save of the same drawing, measured in the same run.
+# Usage: bench/drawing/run.sh BUILD
+set -euo pipefail
+build=$(cd "${1:?build folder}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+python=/usr/bin/python3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+for count in 10000 100000; do
+  "$python" "$here/../dxf/make_texts.py" "$work/texts-$count.dxf" "$count"
+  mkdir -p "$work/run-$count"
+  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$build/bench/drawing/bench_roundtrip" \
+    "$work/texts-$count.dxf" "$work/run-$count" > "$work/out-$count"
+  stat -c %s "$work/texts-$count.dxf" > "$work/size-$count"
+done
+
+awk -v small="$work/out-10000" -v large="$work/out-100000" \
+    -v smallsize="$(cat "$work/size-10000")" -v largesize="$(cat "$work/size-100000")" '
+  function load(file, times, info,   line, f) {
+    while ((getline line < file) > 0) {
+      split(line, f, " ")
+      if (f[1] == "step") { times[f[2]] = f[3]; if (file == small) order[++steps] = f[2] }
+      else info[f[1]] = f[2]
+    }
+  }
+  BEGIN {
+    load(small, ts, is); load(large, tl, il)
+    printf "texts fetched: %d and %d; DXF layer open + save: %.3f s and %.3f s\n", is["texts"], il["texts"], is["reference"], il["reference"]
+    printf "%-12s %10s %8s %10s %8s %8s\n", "step", "10,000 s", "x DXF", "100,000 s", "x DXF", "growth"
+    worst = 0; worstgrowth = 0
+    for (i = 1; i <= steps; i++) {
+      s = order[i]; rs = ts[s] / is["reference"]; rl = tl[s] / il["reference"]; g = tl[s] / ts[s]
+      printf "%-12s %10.3f %8.2f %10.3f %8.2f %8.1f\n", s, ts[s], rs, tl[s], rl, g
+      if (rl > worst) worst = rl
+      if (g > worstgrowth) worstgrowth = g
+    }
+    printf "worst step on 100,000: %.2f x the DXF layer (target <= 4); worst growth %.1f (target <= 12)\n", worst, worstgrowth
+    printf "peak memory after the fetch of 100,000: %.1f MB, %.2f x the file size of %.1f MB (target < 6)\n",
+           il["peak_rss_after_fetch_kb"] / 1024, il["peak_rss_after_fetch_kb"] * 1024 / largesize, largesize / 1048576
+  }'
