@@ -41,3 +41,5 @@ awk -v small="$work/out-10000" -v large="$work/out-100000" \
     printf "peak memory after the fetch of 100,000: %.1f MB, %.2f x the file size of %.1f MB (target < 6)\n",
            il["peak_rss_after_fetch_kb"] / 1024, il["peak_rss_after_fetch_kb"] * 1024 / largesize, largesize / 1048576
   }'
+
+"$here/undo.sh" "$build"

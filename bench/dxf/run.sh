@@ -41,3 +41,6 @@ awk -v e="$ezdxf" -v o="$ours" -v er="$ezdxf_rss" -v orss="$ours_rss" -v size="$
   printf "pelko  open + edit + save %.3f s, max RSS %.1f MB\n", o, orss / 1024
   printf "speed-up %.1fx (target >= 30x), peak memory %.2fx the file size (target < 3x)\n", e / o, orss * 1024 / size
 }'
+
+echo "reading one long line against short lines:"
+"$build/bench/dxf/bench_long_line" "$work" "${PELKO_BENCH_LINE_MIB:-256}"

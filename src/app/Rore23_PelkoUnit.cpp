@@ -25,6 +25,7 @@ constexpr int panelTop = 79;
 constexpr int statusHeight = 19;
 constexpr int gutterWidth = 40;
 const QColor offRecordColor(235, 235, 235);  // the caret's line has no fetched text
+const QString section = QStringLiteral("RozevUduv");  // of the settings file
 
 QToolButton* speedButton(QWidget* parent, const QString& caption, const QRect& place)
 {
@@ -36,14 +37,12 @@ QToolButton* speedButton(QWidget* parent, const QString& caption, const QRect& p
     return button;
 }
 
-QLabel* label(QWidget* parent, const QString& caption, QPoint place, int width = 0)
+// A label that sizes itself to its caption.
+QLabel* label(QWidget* parent, const QString& caption, QPoint place)
 {
     auto* l = new QLabel(caption, parent);
     l->move(place);
-    if (width > 0)
-        l->resize(width, l->sizeHint().height());
-    else
-        l->adjustSize();
+    l->adjustSize();
     return l;
 }
 
@@ -98,8 +97,11 @@ void TPelkoMainForm::buildControls()
     Label4 = label(this, QStringLiteral("dY :"), {213, 25});
     Edit1 = spacingEdit(this, {240, 2, 71, 22});
     Edit2 = spacingEdit(this, {240, 23, 71, 22});
-    Label1 = label(this, QString(), {9, 32}, 94);
-    Label2 = label(this, QString(), {104, 32}, 120);
+    Label1 = label(this, QString(), {9, 32});
+    // The progress of a run stands where "すべて選択" stood, which a run hides, right beside
+    // "中止": it grows to the left and never reaches the data-line count above it.
+    Label2 = new QLabel(this);
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SpeedButton3 = speedButton(this, QStringLiteral("すべて選択"), {131, 51, 74, 22});
     SpeedButton5 = speedButton(this, QStringLiteral("中止"), {208, 51, 52, 22});
     SpeedButton5->setEnabled(false);
@@ -111,18 +113,6 @@ void TPelkoMainForm::buildControls()
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
 
-    Memo2 = new LineEditor(Panel1);
-    Memo2->setFixedWidth(gutterWidth);
-    Memo2->setEnabled(false);
-    Memo2->setReadOnly(true);
-    Memo2->setFocusPolicy(Qt::NoFocus);
-    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo2->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
-    Memo2->setFont(TahomaFont(13));
-    setPaletteColor(Memo2, QPalette::Base, QColor(192, 192, 192));
-    setPaletteColor(Memo2, QPalette::Text, Qt::white);
-
     Memo1 = new LineEditor(Panel1);
     Memo1->setFont(TahomaFont(13));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -130,6 +120,11 @@ void TPelkoMainForm::buildControls()
     setPaletteColor(Memo1, QPalette::Base, Qt::white);
     setPaletteColor(Memo1, QPalette::Text, Qt::black);
     Memo1->installEventFilter(this);
+
+    Memo2 = new LineNumberGutter(*Memo1, Panel1);
+    Memo2->setFixedWidth(gutterWidth);
+    Memo2->setEnabled(false);
+    Memo2->setFont(TahomaFont(13));
 
     panelLayout->addWidget(Memo2);
     panelLayout->addWidget(Memo1);
@@ -230,22 +225,19 @@ void TPelkoMainForm::FormCreate()
     const WindowSettings settings(iniPath_);
     const QSize outer = frameGeometry().size();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const int32_t left = settings.readEdge(QStringLiteral("Left"), (screen.width() - outer.width()) / 2);
-    const int32_t top = settings.readEdge(QStringLiteral("Top"), (screen.height() - outer.height()) / 2);
+    const int32_t left =
+        settings.readInteger(section, QStringLiteral("Left")).value_or((screen.width() - outer.width()) / 2);
+    const int32_t top =
+        settings.readInteger(section, QStringLiteral("Top")).value_or((screen.height() - outer.height()) / 2);
     move(left, top);
 
-    QStringList numbers;
-    for (int i = 1; i <= 99; ++i)
-        numbers.append(QString::number(i));
-    Memo2->beginUpdate();
-    Memo2->setLines(numbers);
-    Memo2->endUpdate();
+    Memo2->setLineCount(99);
 }
 
 bool TPelkoMainForm::FormCloseQuery()
 {
     const WindowSettings settings(iniPath_);
-    if (!settings.writePosition(pos())) {
+    if (!settings.writeIntegers(section, {{QStringLiteral("Left"), pos().x()}, {QStringLiteral("Top"), pos().y()}})) {
         MessageService::current().ShowError(
             QStringLiteral("設定ファイル %1 に書き込めません．").arg(QDir::toNativeSeparators(settings.path())));
     }
@@ -268,6 +260,7 @@ void TPelkoMainForm::resizeEvent(QResizeEvent* event)
     SpeedButton3->move(131 + dx, 51);
     SpeedButton5->move(208 + dx, 51);
     SpeedButton4->move(264 + dx, 51);
+    Label2->setGeometry(QRect(QPoint(9, 51), QPoint(SpeedButton5->x() - 5, 72)));
     Panel1->setGeometry(0, panelTop, width(), height() - panelTop - statusHeight);
     StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
 }
@@ -301,6 +294,7 @@ void TPelkoMainForm::Timer1Timer()
     const int32_t r = Memo1->lineOfPosition(Memo1->selStart());
     iLineLast = LastDataLineCount();
     Label1->setText(QStringLiteral("データ行数 = %1").arg(iLineLast));
+    Label1->adjustSize();
 
     const QColor background = textList.size() < r + 1 ? offRecordColor : palette().color(QPalette::Base);
     if (Memo1->palette().color(QPalette::Base) != background)
@@ -341,21 +335,9 @@ void TPelkoMainForm::Timer1Timer()
 void TPelkoMainForm::SyncGutter()
 {
     const int32_t editorLines = Memo1->lineCount();
-    const int32_t gutterLines = Memo2->lineCount();
-    if (editorLines > gutterLines) {
-        QStringList numbers;
-        for (int32_t n = gutterLines + 1; n <= editorLines + 10; ++n)
-            numbers.append(QString::number(n));
-        Memo2->beginUpdate();
-        Memo2->appendLines(numbers);
-        Memo2->endUpdate();
-    }
-    const int32_t top = Memo1->firstVisibleLine();
-    if (Memo2->firstVisibleLine() != top) {
-        Memo2->beginUpdate();
-        Memo2->scrollToFirstVisibleLine(top);
-        Memo2->endUpdate();
-    }
+    if (editorLines > Memo2->lineCount())
+        Memo2->appendNumbersTo(editorLines + 10);
+    Memo2->scrollToFirstVisibleLine(Memo1->firstVisibleLine());
 }
 
 void TPelkoMainForm::BringToFront()

@@ -3,6 +3,7 @@
 // line-number gutter, the status bar and the 200 ms refresh.
 
 #include "app/lineeditor.h"
+#include "app/linenumbergutter.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -64,7 +65,7 @@ public:
     QToolButton* SpeedButton5;  ///< "中止"
     QToolButton* SpeedButton4;  ///< "Undo"
     QWidget* Panel1;
-    LineEditor* Memo2;  ///< line-number gutter
+    LineNumberGutter* Memo2;  ///< line-number gutter
     LineEditor* Memo1;  ///< the lines
     QStatusBar* StatusBar1;
     std::array<QLabel*, 2> StatusPanels;

@@ -211,6 +211,16 @@ void LineEditor::scrollToFirstVisibleLine(int32_t line)
     verticalScrollBar()->setValue(line);
 }
 
+qreal LineEditor::firstVisibleLineTop() const
+{
+    return blockBoundingGeometry(firstVisibleBlock()).translated(contentOffset()).top();
+}
+
+qreal LineEditor::lineHeight() const
+{
+    return blockBoundingRect(document()->firstBlock()).height();
+}
+
 bool LineEditor::canUndo() const
 {
     return document()->isUndoAvailable();

@@ -45,6 +45,10 @@ public:
 
     int32_t firstVisibleLine() const;
     void scrollToFirstVisibleLine(int32_t line);
+    // Where the lines stand in the viewport: the top of the first visible line, and the
+    // height of a line (one font, no wrapping: every line is as high).
+    qreal firstVisibleLineTop() const;
+    qreal lineHeight() const;
     bool canUndo() const;
 
     // Suspends redrawing until the matching endUpdate; calls nest.

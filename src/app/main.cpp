@@ -1,5 +1,6 @@
 // Program entry: one copy only, the main window and the host it drives, the event
-// loop. The one argument, a DXF drawing, is opened in the drawing window.
+// loop. The one argument, a DXF drawing, is opened in the drawing window; given to a
+// later start, it is handed to the copy that runs.
 #include "app/fonts.h"
 #include "app/pelkoprogram.h"
 #include "app/programstart.h"
@@ -8,19 +9,36 @@
 #include "texts/PelkoUnit.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
+namespace {
+
+// A later start hands the drawing it was given to the first copy and ends at once and
+// silently, without a window. True when this start is the first copy, also when the first
+// copy ended while this one waited for it.
+bool IsFirstCopy(SingleCopy& singleCopy, int argc, char* argv[])
+{
+    if (singleCopy.tryAcquire())
+        return true;
+    const QCoreApplication later(argc, argv);
+    const QString drawing = QCoreApplication::arguments().value(1);
+    // The path is resolved here: the first copy has a working folder of its own.
+    return !drawing.isEmpty()
+        && singleCopy.handOver(QFileInfo(drawing).absoluteFilePath()) == SingleCopy::HandOff::FirstCopyEnded;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
-    // A second start ends at once and silently, before any window or message.
-    SingleCopyLock singleCopy(QStringLiteral("TPelkoMainForm"));
-    if (!singleCopy.tryAcquire())
+    SingleCopy singleCopy(QStringLiteral("TPelkoMainForm"));
+    if (!IsFirstCopy(singleCopy, argc, argv))
         return 0;
 
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Pelko"));
     InstallFontSubstitutes();
     // The interface is Japanese whatever the system language: Qt's own buttons and
     // file dialog too.
@@ -32,6 +50,7 @@ int main(int argc, char* argv[])
     PelkoProgram program(IniPathForExecutable(QApplication::applicationFilePath()));
     const QStringList arguments = QApplication::arguments();
     StartProgram(program, arguments.value(1));
+    program.receiveDrawingsFrom(singleCopy);
     const int status = app.exec();
     textList.clear();
     return status;

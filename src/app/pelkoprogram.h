@@ -7,19 +7,37 @@
 #include "drawing/drawinghost.h"
 #include "view/drawingview.h"
 
+class SingleCopy;
+
 class PelkoProgram {
 public:
     // `iniPath`: the main window's settings file.
     explicit PelkoProgram(const QString& iniPath);
 
-    // Shows the main window at its place and the drawing window beside it, and
-    // opens `drawing` when one is given.
+    // Shows the main window at its place and the drawing window at the place it had
+    // when it last closed, or else beside the main window, and opens `drawing` when one
+    // is given.
     void show(const QString& drawing = QString());
     // Shows the main window alone, driving `host`: the CAD program running beside it.
     void showWithHost(host::HostConnector& host, host::PlatformWindows& windows);
+
+    // Opens the drawings that later starts hand to this copy (openHandedDrawing).
+    void receiveDrawingsFrom(SingleCopy& singleCopy);
+    // Both windows come to the front and the drawing opens in place of the one shown,
+    // after the question about unsaved changes. While a pick or a run works on the
+    // drawing shown it waits: the run is asked to stop, the pick is the user's to end.
+    // A drawing handed over while another waits takes its place.
+    void openHandedDrawing(const QString& path);
 
     QtPlatformWindows platformWindows;
     cad::DrawingHostConnector drawingHost;
     TPelkoMainForm mainForm;
     cad::DrawingView drawingView;
+
+private:
+    void openHandedDrawingWhenFree();
+    void saveDrawingWindowPlace() const;
+
+    QString iniPath_;
+    QString handedDrawing_;  ///< handed over and not opened yet
 };

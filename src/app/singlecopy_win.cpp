@@ -2,15 +2,15 @@
 
 #include <windows.h>
 
-SingleCopyLock::SingleCopyLock(const QString& windowClass) : name_(windowClass) {}
+SingleCopy::SingleCopy(const QString& windowClass, QObject* parent) : QObject(parent), name_(windowClass) {}
 
-SingleCopyLock::~SingleCopyLock()
+SingleCopy::~SingleCopy()
 {
     if (mutex_)
         CloseHandle(mutex_);
 }
 
-bool SingleCopyLock::tryAcquire()
+bool SingleCopy::tryAcquire()
 {
     // The object lives as long as a copy holds a handle to it: a copy that dies
     // leaves nothing behind that would keep the next start out.
@@ -23,4 +23,14 @@ bool SingleCopyLock::tryAcquire()
     }
     mutex_ = mutex;
     return true;
+}
+
+bool SingleCopy::listen()
+{
+    return false;  // no channel for handed drawings on Windows yet
+}
+
+SingleCopy::HandOff SingleCopy::handOver(const QString&, std::chrono::milliseconds)
+{
+    return HandOff::Unanswered;
 }

@@ -4,10 +4,21 @@
 
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
-const QString section = QStringLiteral("RozevUduv");
+
+QString UsableSettingsPath(const QString& besideExecutable)
+{
+    if (QSettings(besideExecutable, QSettings::IniFormat).isWritable())
+        return besideExecutable;
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u'/'
+         + QFileInfo(besideExecutable).fileName();
 }
+
+}  // namespace
 
 QString IniPathForExecutable(const QString& executablePath)
 {
@@ -19,21 +30,35 @@ QString IniPathForExecutable(const QString& executablePath)
     return folder + base + QStringLiteral(".ini");
 }
 
-int32_t WindowSettings::readEdge(const QString& key, int32_t fallback) const
+std::optional<int32_t> ReadIniInteger(QStringView text)
 {
-    QSettings ini(path_, QSettings::IniFormat);
-    const QVariant value = ini.value(section + u'/' + key);
-    if (!value.isValid())
-        return fallback;
-    return TryParseInteger(value.toString()).value_or(fallback);
+    // The integer-text rule reads both forms; it also takes blanks, a sign before the
+    // hexadecimal prefix and a bare "x", which an ini value may not have.
+    if (text.startsWith(u"0x") || text.startsWith(u"0X") || text.startsWith(u'$'))
+        return TryParseInteger(text);
+    const QStringView digits = text.startsWith(u'+') || text.startsWith(u'-') ? text.sliced(1) : text;
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    return TryParseInteger(text);
 }
 
-bool WindowSettings::writePosition(QPoint topLeft) const
+WindowSettings::WindowSettings(const QString& besideExecutable) : path_(UsableSettingsPath(besideExecutable)) {}
+
+std::optional<int32_t> WindowSettings::readInteger(const QString& section, const QString& key) const
+{
+    const QSettings ini(path_, QSettings::IniFormat);
+    const QVariant value = ini.value(section + u'/' + key);
+    if (!value.isValid())
+        return std::nullopt;
+    return ReadIniInteger(value.toString());
+}
+
+bool WindowSettings::writeIntegers(const QString& section, const std::vector<std::pair<QString, int32_t>>& values) const
 {
     QSettings ini(path_, QSettings::IniFormat);
     ini.beginGroup(section);
-    ini.setValue(QStringLiteral("Left"), topLeft.x());
-    ini.setValue(QStringLiteral("Top"), topLeft.y());
+    for (const auto& [key, value] : values)
+        ini.setValue(key, value);
     ini.endGroup();
     ini.sync();
     return ini.status() == QSettings::NoError;

@@ -1,27 +1,37 @@
 #pragma once
-// The main window's position between runs: an ini file beside the executable,
-// section "RozevUduv", keys "Left" and "Top".
+// Window places between runs: an ini file beside the executable, section "RozevUduv"
+// with the main window's "Left" and "Top", and a section of the drawing window's.
 
-#include <QPoint>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 // The executable's path with the extension of its file name replaced by ".ini"
 // (appended when the name has none).
 QString IniPathForExecutable(const QString& executablePath);
 
+// An ini integer: decimal with an optional sign, or hexadecimal after "0x", "0X" or "$";
+// none for anything else.
+std::optional<int32_t> ReadIniInteger(QStringView text);
+
 class WindowSettings {
 public:
-    explicit WindowSettings(QString path) : path_(std::move(path)) {}
+    // `besideExecutable`: the settings file beside the executable. Where it cannot be
+    // written (a program installed for all users, run by one of them), the user's own
+    // copy in the configuration folder is read and written instead, as Windows does.
+    explicit WindowSettings(const QString& besideExecutable);
 
+    // The file read and written.
     const QString& path() const { return path_; }
 
-    // The integer stored under `key`, or `fallback` when the key is missing or
-    // its value is no integer text (decimal with sign, "0x" or "$" hexadecimal).
-    int32_t readEdge(const QString& key, int32_t fallback) const;
-    // Writes "Left" and "Top" as decimal integers; false when the file cannot be written.
-    bool writePosition(QPoint topLeft) const;
+    // The integer stored under `key` of `section`; none when the key is missing or its
+    // value is no integer (ReadIniInteger).
+    std::optional<int32_t> readInteger(const QString& section, const QString& key) const;
+    // Writes the values as decimal integers; false when the file cannot be written.
+    bool writeIntegers(const QString& section, const std::vector<std::pair<QString, int32_t>>& values) const;
 
 private:
     QString path_;

@@ -2,13 +2,13 @@
 
 #include "tsvfield.h"
 
-#include "dxf/dxfdocument.h"
 #include "dxf/dxferror.h"
+#include "dxf/regularfile.h"
 
 #include <QFile>
 #include <QLocale>
-#include <QSet>
-#include <QStringDecoder>
+
+#include <map>
 
 namespace cli {
 
@@ -24,7 +24,9 @@ QString number(double value)
     return value == 0 ? QStringLiteral("0") : QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-QByteArray list(const cad::DxfDocument& document)
+}  // namespace
+
+QByteArray listTexts(const cad::DxfDocument& document)
 {
     QString text;
     for (cad::EntityId id : document.entities()) {
@@ -41,55 +43,40 @@ QByteArray list(const cad::DxfDocument& document)
     return text.toUtf8();
 }
 
-// Handle and new string of every line of an edits file; throws DxfError.
-std::vector<std::pair<QString, QString>> readEdits(const QString& path)
+void applyEdits(cad::DxfDocument& document, const std::vector<Edit>& edits, const QString& editsName)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw cad::DxfError(path, 0, QStringLiteral("ファイルを開けません（%1）。").arg(file.errorString()));
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(file.readAll());
-    if (utf8.hasError())
-        throw cad::DxfError(path, 0, QStringLiteral("UTF-8 のテキストではありません。"));
-    std::vector<std::pair<QString, QString>> edits;
-    QSet<QString> seen;
-    const QList<QStringView> lines = QStringView(text).split(u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QStringView line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.isEmpty())
-            continue;
-        const int lineNumber = int(i + 1);
-        const qsizetype tab = line.indexOf(u'\t');
-        if (tab < 0)
-            throw cad::DxfError(path, lineNumber, QStringLiteral("「ハンドル、タブ、新しい文字列」の形になっていません。"));
-        const std::optional<QString> handle = unescapeField(line.first(tab));
-        const std::optional<QString> string = unescapeField(line.sliced(tab + 1));
-        if (!handle || !string)
-            throw cad::DxfError(path, lineNumber, QStringLiteral("バックスラッシュで始まる書き方は \\t、\\n、\\\\ だけです。"));
-        if (seen.contains(handle->toUpper()))
-            throw cad::DxfError(path, lineNumber, QStringLiteral("ハンドル %1 が 2 回書かれています。").arg(*handle));
-        seen.insert(handle->toUpper());
-        edits.emplace_back(*handle, *string);
+    // Every handle is found before anything changes; one text named twice, under any
+    // spelling of its handle, is refused.
+    std::vector<cad::EntityId> ids;
+    std::map<cad::EntityId, int> lineOf;
+    for (const Edit& edit : edits) {
+        const std::optional<cad::EntityId> id = document.find(edit.handle);
+        if (!id)
+            throw cad::DxfError(editsName, edit.line, QStringLiteral("ハンドル %1 の図形は図面にありません。").arg(cad::excerpt(edit.handle)));
+        const auto [named, first] = lineOf.emplace(*id, edit.line);
+        if (!first)
+            throw cad::DxfError(editsName, edit.line, QStringLiteral("ハンドル %1 の図形は %2 行目にも書かれています。")
+                                                         .arg(cad::excerpt(edit.handle)).arg(named->second));
+        ids.push_back(*id);
     }
-    return edits;
+    for (size_t i = 0; i < edits.size(); ++i) {
+        try {
+            document.setTextString(ids[i], edits[i].string);
+        } catch (const cad::DxfError& error) {
+            throw cad::DxfError(editsName, edits[i].line, QStringLiteral("ハンドル %1: %2").arg(cad::excerpt(edits[i].handle), error.message()));
+        }
+    }
 }
+
+namespace {
 
 void apply(const QString& drawing, const QString& editsPath)
 {
-    const auto edits = readEdits(editsPath);
+    QFile file;
+    cad::openRegularFile(file, editsPath);
+    const std::vector<Edit> edits = parseEdits(file.readAll(), editsPath);
     cad::DxfDocument document = cad::DxfDocument::open(drawing);
-    for (const auto& [handle, string] : edits) {
-        const std::optional<cad::EntityId> id = document.find(handle);
-        if (!id)
-            throw cad::DxfError(drawing, 0, QStringLiteral("ハンドル %1 の図形はありません。").arg(handle));
-        try {
-            document.setTextString(*id, string);
-        } catch (const cad::DxfError& error) {
-            throw cad::DxfError(QStringLiteral("ハンドル %1: %2").arg(handle, error.message()));
-        }
-    }
+    applyEdits(document, edits, editsPath);
     if (document.isModified())
         document.save(drawing);
 }
@@ -105,7 +92,7 @@ CommandResult runTexts(const QStringList& arguments)
         return {2, {}, kUsage};
     try {
         if (command == QLatin1String("list"))
-            return {0, list(cad::DxfDocument::open(arguments[1])), {}};
+            return {0, listTexts(cad::DxfDocument::open(arguments[1])), {}};
         if (command == QLatin1String("apply"))
             apply(arguments[1], arguments[2]);
         else

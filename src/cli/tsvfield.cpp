@@ -2,19 +2,48 @@
 
 namespace cli {
 
+namespace {
+
+// The UTF-16 unit written in the four hex digits `text` starts with.
+std::optional<char16_t> hexUnit(QStringView text)
+{
+    if (text.size() < 4)
+        return std::nullopt;
+    char16_t unit = 0;
+    for (QChar c : text.first(4)) {
+        const char16_t u = c.unicode();
+        const int digit = u >= '0' && u <= '9' ? u - '0' : u >= 'a' && u <= 'f' ? u - 'a' + 10 : u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
+        if (digit < 0)
+            return std::nullopt;
+        unit = char16_t(unit * 16 + digit);
+    }
+    return unit;
+}
+
+}  // namespace
+
 QString escapeField(QStringView text)
 {
     QString result;
     result.reserve(text.size());
-    for (QChar c : text) {
-        if (c == u'\t')
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\t') {
             result += QLatin1String("\\t");
-        else if (c == u'\n')
+        } else if (c == u'\n') {
             result += QLatin1String("\\n");
-        else if (c == u'\\')
+        } else if (c == u'\r') {
+            result += QLatin1String("\\r");
+        } else if (c == u'\\') {
             result += QLatin1String("\\\\");
-        else
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             result += c;
+            result += text[++i];
+        } else if (c.category() == QChar::Other_Control || c.isSurrogate()) {
+            result += QLatin1String("\\u") + QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
+        } else {
+            result += c;
+        }
     }
     return result;
 }
@@ -33,7 +62,16 @@ std::optional<QString> unescapeField(QStringView field)
         switch (field[i].unicode()) {
         case 't': result += u'\t'; break;
         case 'n': result += u'\n'; break;
+        case 'r': result += u'\r'; break;
         case '\\': result += u'\\'; break;
+        case 'u': {
+            const std::optional<char16_t> unit = hexUnit(field.sliced(i + 1));
+            if (!unit)
+                return std::nullopt;
+            result += QChar(*unit);
+            i += 4;
+            break;
+        }
         default: return std::nullopt;
         }
     }

@@ -1,6 +1,9 @@
 #pragma once
-// Fields of pelko-texts' tab-separated lines: tab, line feed and backslash are written
-// as \t, \n and \\.
+// Fields of pelko-texts' tab-separated lines. Every control character is escaped, so that
+// a line never breaks, a tab never splits a field and a terminal shows what a drawing
+// holds rather than obeying it: tab, line feed, carriage return and backslash are written
+// \t, \n, \r and \\; other control characters, and halves of surrogate pairs standing
+// alone, as \uXXXX.
 
 #include <QString>
 
@@ -9,7 +12,7 @@
 namespace cli {
 
 QString escapeField(QStringView text);
-// nullopt when the field holds a backslash that starts none of the three escapes.
+// nullopt when the field holds a backslash that starts none of the escapes.
 std::optional<QString> unescapeField(QStringView field);
 
 }  // namespace cli

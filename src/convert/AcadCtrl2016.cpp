@@ -20,14 +20,9 @@ constexpr char16_t kHalfSemiVoiced = 0xFF9F;
 constexpr char16_t kKatakanaFirst = 0x30A0;
 constexpr unsigned kKatakanaCount = 0x60;
 
-// Width forms the Windows mapping leaves alone although Unicode pairs them:
-// the full-width reverse solidus (Japanese text shows U+005C as the yen sign),
-// the white parentheses, and the half-width box line, arrows and shapes.
-bool LeftAlone(char16_t widthForm)
-{
-    return widthForm == 0xFF3C || widthForm == 0xFF5F || widthForm == 0xFF60
-        || (widthForm >= 0xFFE8 && widthForm <= 0xFFEE);
-}
+// The one width form the Windows mapping leaves alone although Unicode pairs it: the
+// full-width reverse solidus (Japanese text shows U+005C as the yen sign).
+constexpr char16_t kLeftAlone = 0xFF3C;
 
 struct WidthTables {
     std::array<char16_t, 0x10000> full;  // one-unit full-width form, the unit itself where none
@@ -51,7 +46,7 @@ std::unique_ptr<const WidthTables> BuildTables()
     for (unsigned c = 0; c <= 0xFFFF; ++c) {
         const QChar unit{char16_t(c)};
         const QChar::Decomposition tag = unit.decompositionTag();
-        if ((tag != QChar::Wide && tag != QChar::Narrow) || LeftAlone(char16_t(c)))
+        if ((tag != QChar::Wide && tag != QChar::Narrow) || c == kLeftAlone)
             continue;
         const QString plain = unit.decomposition();
         if (plain.size() != 1)
@@ -62,10 +57,9 @@ std::unique_ptr<const WidthTables> BuildTables()
             pair(plain.front().unicode(), char16_t(c));
     }
 
-    // A lone half-width sound mark widens to the spacing mark, which narrows
-    // back like the combining one; typographic quotes narrow to ASCII quotes.
-    t->full[kHalfVoiced] = kSpacingVoiced;
-    t->full[kHalfSemiVoiced] = kSpacingSemiVoiced;
+    // A lone half-width sound mark widens to the combining mark it decomposes to; the
+    // spacing marks narrow like the combining ones, and typographic quotes narrow to
+    // ASCII quotes.
     t->half[kSpacingVoiced] = kHalfVoiced;
     t->half[kSpacingSemiVoiced] = kHalfSemiVoiced;
     t->half[0x2018] = t->half[0x2019] = u'\'';

@@ -69,12 +69,17 @@ constexpr std::array<ZenHanPair, 84> kKatakana{{
     {u"レ", u"ﾚ"}, {u"ロ", u"ﾛ"}, {u"ワ", u"ﾜ"}, {u"ン", u"ﾝ"}, {u"「", u"｢"}, {u"」", u"｣"},
 }};
 
-// The unit-for-unit upper-case mapping used to ignore case. Like the Windows
-// mapping it leaves a letter alone when its upper case does not map back to it
-// (micro sign, dotless i, long s, final sigma, ...).
+// The unit-for-unit upper-case mapping used to ignore case: the simple upper case of
+// the Unicode data, as the Windows mapping has it. Qt gives no single upper case to a
+// letter whose full upper case is longer: the Greek letters with iota subscript (ᾳ
+// becomes ΑΙ in full), whose simple upper case is their title case (ᾼ). Like the
+// Windows mapping it leaves a letter alone when its upper case does not map back to
+// it (micro sign, dotless i, long s, final sigma, ...).
 char16_t UpperUnit(char16_t unit)
 {
-    const char32_t upper = QChar::toUpper(char32_t(unit));
+    char32_t upper = QChar::toUpper(char32_t(unit));
+    if (upper == unit)
+        upper = QChar::toTitleCase(char32_t(unit));
     if (upper == unit || upper > 0xFFFF || QChar::toLower(upper) != unit)
         return unit;
     return char16_t(upper);

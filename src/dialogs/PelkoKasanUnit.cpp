@@ -12,18 +12,6 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-namespace {
-
-QRadioButton* makeRadioButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place)
-{
-    auto* button = new QRadioButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    return button;
-}
-
-}  // namespace
-
 TPelkoKasanForm::TPelkoKasanForm(QWidget* parent)
     : DesignedDialog(parent, QStringLiteral("加算"), QSize(214, 165), false)
 {
@@ -39,9 +27,9 @@ TPelkoKasanForm::TPelkoKasanForm(QWidget* parent)
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(66, 36, 139, 24);
-    RadioButton1 = makeRadioButton(GroupBox1, QStringLiteral("RadioButton1"), QStringLiteral("先頭から"),
+    RadioButton1 = MakeRadioButton(GroupBox1, QStringLiteral("RadioButton1"), QStringLiteral("先頭から"),
                                    QRect(4, 3, 69, 17));
-    RadioButton2 = makeRadioButton(GroupBox1, QStringLiteral("RadioButton2"), QStringLiteral("末尾から"),
+    RadioButton2 = MakeRadioButton(GroupBox1, QStringLiteral("RadioButton2"), QStringLiteral("末尾から"),
                                    QRect(71, 3, 66, 17));
     RadioButton2->setChecked(true);
 

@@ -14,12 +14,25 @@ DesignedDialog::DesignedDialog(QWidget* parent, const QString& caption, QSize cl
 
 void DesignedDialog::setVisible(bool visible)
 {
-    if (visible && !isVisible() && parentWidget()) {
-        // move() places the frame; the frame's margins are known once it has been shown.
-        const QPoint margin = geometry().topLeft() - frameGeometry().topLeft();
-        move(parentWidget()->window()->frameGeometry().center() - rect().center() - margin);
+    if (visible && !isVisible()) {
+        if (parentWidget()) {
+            // move() places the frame; the frame's margins are known once it has been shown.
+            const QPoint margin = geometry().topLeft() - frameGeometry().topLeft();
+            move(parentWidget()->window()->frameGeometry().center() - rect().center() - margin);
+        }
+        if (QWidget* first = firstControl())
+            first->setFocus(Qt::TabFocusReason);
     }
     QDialog::setVisible(visible);
+}
+
+QWidget* DesignedDialog::firstControl() const
+{
+    for (QWidget* control = nextInFocusChain(); control != this; control = control->nextInFocusChain()) {
+        if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled() && control->isVisibleTo(this))
+            return control;
+    }
+    return nullptr;
 }
 
 void DesignedDialog::keyPressEvent(QKeyEvent* event)

@@ -1,10 +1,56 @@
 #include "formcontrols.h"
 
 #include <QButtonGroup>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
+
+namespace {
+
+// An edit that selects its whole text when the focus comes to it from the keyboard or
+// the program, not when it is clicked or its window comes back to the front.
+class FormEdit final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        switch (event->reason()) {
+        case Qt::MouseFocusReason:
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+        case Qt::MenuBarFocusReason:
+            break;
+        default:
+            selectAll();
+        }
+    }
+};
+
+// A push button that Enter presses while it has the focus, as Space does.
+class FormButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+}  // namespace
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top)
 {
@@ -17,7 +63,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, 
 
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place)
 {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new FormButton(caption, parent);
     button->setObjectName(name);
     button->setGeometry(place);
     // A dialog would otherwise make its first auto-default button the default one.
@@ -28,13 +74,24 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
 QLineEdit* MakeEdit(QWidget* parent, const QString& name, const QString& text, const QRect& place,
                     Qt::Alignment alignment, const QFont& font, InputMethod inputMethod)
 {
-    auto* edit = new QLineEdit(text, parent);
+    auto* edit = new FormEdit(text, parent);
     edit->setObjectName(name);
     edit->setGeometry(place);
     edit->setAlignment(alignment);
     edit->setFont(font);
     edit->setAttribute(Qt::WA_InputMethodEnabled, inputMethod == InputMethod::On);
     return edit;
+}
+
+QRadioButton* MakeRadioButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place)
+{
+    auto* button = new QRadioButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    const auto tabStop = [button](bool checked) { button->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); };
+    tabStop(false);
+    QObject::connect(button, &QRadioButton::toggled, button, tabStop);
+    return button;
 }
 
 std::tuple<QToolButton*, QToolButton*, QToolButton*> MakeRadixButtons(QWidget* parent, std::array<int, 3> lefts,

@@ -1,6 +1,8 @@
 #pragma once
-// Controls placed the way the dialogs are designed: absolute places and sizes,
-// push buttons that Enter does not press, the radix toggle buttons.
+// Controls placed the way the dialogs are designed, absolute places and sizes, with the
+// ways of the Windows form library's controls: an edit selects its text when the focus
+// comes to it by the keyboard, Enter or Space presses a focused button (no button is a
+// default one), and a group of radio buttons is one tab stop, its checked button.
 
 #include "radixtext.h"
 
@@ -15,19 +17,25 @@ class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QToolButton;
 class QWidget;
 
 // A label that sizes itself to its caption, at (left, top).
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top);
 
-// A push button that is neither default nor auto-default.
+// A push button that is neither default nor auto-default: Enter or Space presses it
+// while it has the focus, and only then.
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place);
+
+// A radio button that Tab reaches only while it is checked.
+QRadioButton* MakeRadioButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place);
 
 enum class InputMethod { On, Off };
 
-// A single-line edit. Edits for numbers switch the input method off so that typing
-// gives half-width digits at once.
+// A single-line edit that selects its whole text when the focus comes to it other than
+// by a click. Edits for numbers switch the input method off so that typing gives
+// half-width digits at once.
 QLineEdit* MakeEdit(QWidget* parent, const QString& name, const QString& text, const QRect& place,
                     Qt::Alignment alignment, const QFont& font, InputMethod inputMethod);
 

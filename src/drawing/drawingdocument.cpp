@@ -9,55 +9,58 @@
 
 namespace cad {
 
-DrawingSelectionSet::DrawingSelectionSet(std::shared_ptr<DrawingSession> session, std::u16string name)
-    : session_(std::move(session)), generation_(session_->generation()), name_(std::move(name))
+DrawingSelectionSet::DrawingSelectionSet(std::shared_ptr<DrawingConnection> connection,
+                                         std::shared_ptr<SelectionSetContent> content)
+    : connection_(std::move(connection)), content_(std::move(content))
 {
 }
 
 void DrawingSelectionSet::requireAlive() const
 {
-    session_->document(generation_);
-    if (deleted_)
+    connection_->document();
+    if (content_->deleted)
         throw host::HostError(QStringLiteral("選択セットは削除されています。").toStdString());
 }
 
 std::u16string DrawingSelectionSet::Name() const
 {
     requireAlive();
-    return name_;
+    return content_->name;
 }
 
 int32_t DrawingSelectionSet::Count() const
 {
     requireAlive();
-    return int32_t(entities_.size());
+    return int32_t(content_->entities.size());
 }
 
 std::shared_ptr<host::AcadEntity> DrawingSelectionSet::Item(int32_t index) const
 {
     requireAlive();
-    if (index < 0 || size_t(index) >= entities_.size())
+    const std::vector<EntityId>& entities = content_->entities;
+    if (index < 0 || size_t(index) >= entities.size())
         throw host::HostError(QStringLiteral("選択セット内の番号 %1 は範囲外です。").arg(index).toStdString());
-    const EntityId id = entities_[size_t(index)];
-    // An entity erased since it was picked still answers, with errors, like any erased entity.
-    if (!session_->document(generation_).contains(id))
-        return std::make_shared<DrawingEntity>(session_, id);
-    return makeEntity(session_, id);
+    const EntityId id = entities[size_t(index)];
+    // An entity erased since it was picked (or whose making was undone) still answers,
+    // with errors, like any erased entity.
+    if (!connection_->document().contains(id))
+        return std::make_shared<DrawingEntity>(connection_, id);
+    return makeEntity(connection_, id);
 }
 
 void DrawingSelectionSet::Clear()
 {
     requireAlive();
-    entities_.clear();
+    content_->entities.clear();
 }
 
 void DrawingSelectionSet::Delete()
 {
     requireAlive();
-    auto& sets = session_->selectionSets;
-    sets.erase(std::remove_if(sets.begin(), sets.end(), [this](const auto& set) { return set.get() == this; }), sets.end());
-    entities_.clear();
-    deleted_ = true;
+    auto& sets = connection_->session().selectionSets;
+    sets.erase(std::remove(sets.begin(), sets.end(), content_), sets.end());
+    content_->entities.clear();
+    content_->deleted = true;
 }
 
 void DrawingSelectionSet::SelectOnScreen(const std::vector<int16_t>& filterCodes,
@@ -65,29 +68,31 @@ void DrawingSelectionSet::SelectOnScreen(const std::vector<int16_t>& filterCodes
 {
     requireAlive();
     const PickFilter filter(filterCodes, filterValues);
-    if (!session_->picker)
+    DrawingPicker* picker = connection_->session().picker;
+    if (!picker)
         throw host::HostError(QStringLiteral("選択に使う図面ウィンドウがありません。").toStdString());
-    const DxfDocument& document = session_->document(generation_);
-    const std::optional<std::vector<EntityId>> picked = session_->picker->pick(document, filter);
+    const DxfDocument& document = connection_->document();
+    const std::optional<std::vector<EntityId>> picked = picker->pick(document, filter);
     requireAlive();  // the window may have closed the drawing meanwhile
     if (!picked)
         throw host::HostError(QStringLiteral("選択が取り消されました。").toStdString());
-    std::unordered_set<EntityId> present(entities_.begin(), entities_.end());
+    std::vector<EntityId>& entities = content_->entities;
+    std::unordered_set<EntityId> present(entities.begin(), entities.end());
     for (EntityId id : *picked) {
         if (filter.accepts(document, id) && present.insert(id).second)
-            entities_.push_back(id);
+            entities.push_back(id);
     }
 }
 
-DrawingSelectionSets::DrawingSelectionSets(std::shared_ptr<DrawingSession> session)
-    : session_(std::move(session)), generation_(session_->generation())
+DrawingSelectionSets::DrawingSelectionSets(std::shared_ptr<DrawingConnection> connection)
+    : connection_(std::move(connection))
 {
 }
 
-std::vector<std::shared_ptr<DrawingSelectionSet>>& DrawingSelectionSets::sets() const
+std::vector<std::shared_ptr<SelectionSetContent>>& DrawingSelectionSets::sets() const
 {
-    session_->document(generation_);
-    return session_->selectionSets;
+    connection_->document();
+    return connection_->session().selectionSets;
 }
 
 int32_t DrawingSelectionSets::Count() const
@@ -100,7 +105,7 @@ std::shared_ptr<host::AcadSelectionSet> DrawingSelectionSets::Item(int32_t index
     auto& all = sets();
     if (index < 0 || size_t(index) >= all.size())
         throw host::HostError(QStringLiteral("選択セットの番号 %1 は範囲外です。").arg(index).toStdString());
-    return all[size_t(index)];
+    return std::make_shared<DrawingSelectionSet>(connection_, all[size_t(index)]);
 }
 
 std::shared_ptr<host::AcadSelectionSet> DrawingSelectionSets::Add(const std::u16string& name)
@@ -109,38 +114,35 @@ std::shared_ptr<host::AcadSelectionSet> DrawingSelectionSets::Add(const std::u16
     if (name.empty())
         throw host::HostError(QStringLiteral("選択セットには名前が必要です。").toStdString());
     for (const auto& set : all) {
-        if (set->Name() == name)
+        if (set->name == name)
             throw host::HostError(QStringLiteral("選択セット「%1」は既にあります。").arg(QString::fromStdU16String(name)).toStdString());
     }
-    all.push_back(std::make_shared<DrawingSelectionSet>(session_, name));
-    return all.back();
+    all.push_back(std::make_shared<SelectionSetContent>(SelectionSetContent{name, {}, false}));
+    return std::make_shared<DrawingSelectionSet>(connection_, all.back());
 }
 
-DrawingDocument::DrawingDocument(std::shared_ptr<DrawingSession> session)
-    : session_(std::move(session)), generation_(session_->generation())
-{
-}
+DrawingDocument::DrawingDocument(std::shared_ptr<DrawingConnection> connection) : connection_(std::move(connection)) {}
 
 std::shared_ptr<host::AcadSelectionSets> DrawingDocument::SelectionSets()
 {
-    session_->document(generation_);
-    return std::make_shared<DrawingSelectionSets>(session_);
+    connection_->document();
+    return std::make_shared<DrawingSelectionSets>(connection_);
 }
 
 std::shared_ptr<host::AcadEntity> DrawingDocument::HandleToObject(const std::u16string& handle)
 {
-    const std::optional<EntityId> id = session_->document(generation_).find(QString::fromStdU16String(handle));
+    const std::optional<EntityId> id = connection_->document().find(QString::fromStdU16String(handle));
     if (!id)
         throw host::HostError(QStringLiteral("ハンドル %1 の図形はありません。").arg(QString::fromStdU16String(handle)).toStdString());
-    return makeEntity(session_, *id);
+    return makeEntity(connection_, *id);
 }
 
 void DrawingDocument::Regen(int32_t which)
 {
-    session_->document(generation_);
+    connection_->document();
     if (which != 0 && which != 1)
         throw host::HostError(QStringLiteral("Regen には 0（現在のビューポート）か 1（すべてのビューポート）を指定してください。").toStdString());
-    session_->activeWindow().regenerate();
+    connection_->session().activeWindow().regenerate();
 }
 
 }  // namespace cad

@@ -7,7 +7,7 @@ namespace cad {
 
 class DrawingSelectionSet final : public host::AcadSelectionSet {
 public:
-    DrawingSelectionSet(std::shared_ptr<DrawingSession> session, std::u16string name);
+    DrawingSelectionSet(std::shared_ptr<DrawingConnection> connection, std::shared_ptr<SelectionSetContent> content);
 
     std::u16string Name() const override;
     int32_t Count() const override;
@@ -21,16 +21,13 @@ public:
 private:
     void requireAlive() const;  ///< throws once the set is deleted or its drawing closed
 
-    std::shared_ptr<DrawingSession> session_;
-    uint64_t generation_;
-    std::u16string name_;
-    std::vector<EntityId> entities_;
-    bool deleted_ = false;
+    std::shared_ptr<DrawingConnection> connection_;
+    std::shared_ptr<SelectionSetContent> content_;
 };
 
 class DrawingSelectionSets final : public host::AcadSelectionSets {
 public:
-    explicit DrawingSelectionSets(std::shared_ptr<DrawingSession> session);
+    explicit DrawingSelectionSets(std::shared_ptr<DrawingConnection> connection);
 
     int32_t Count() const override;
     std::shared_ptr<host::AcadSelectionSet> Item(int32_t index) const override;
@@ -38,23 +35,21 @@ public:
     std::shared_ptr<host::AcadSelectionSet> Add(const std::u16string& name) override;
 
 private:
-    std::vector<std::shared_ptr<DrawingSelectionSet>>& sets() const;
+    std::vector<std::shared_ptr<SelectionSetContent>>& sets() const;
 
-    std::shared_ptr<DrawingSession> session_;
-    uint64_t generation_;
+    std::shared_ptr<DrawingConnection> connection_;
 };
 
 class DrawingDocument final : public host::AcadDocument {
 public:
-    explicit DrawingDocument(std::shared_ptr<DrawingSession> session);
+    explicit DrawingDocument(std::shared_ptr<DrawingConnection> connection);
 
     std::shared_ptr<host::AcadSelectionSets> SelectionSets() override;
     std::shared_ptr<host::AcadEntity> HandleToObject(const std::u16string& handle) override;
     void Regen(int32_t which) override;  ///< 0: active viewport, 1: all viewports
 
 private:
-    std::shared_ptr<DrawingSession> session_;
-    uint64_t generation_;
+    std::shared_ptr<DrawingConnection> connection_;
 };
 
 }  // namespace cad

@@ -30,23 +30,23 @@ std::u16string entityClassName(QByteArrayView type)
     return u"AcDb" + (text.left(1).toUpper() + text.mid(1)).toStdU16String();
 }
 
-std::shared_ptr<host::AcadEntity> makeEntity(const std::shared_ptr<DrawingSession>& session, EntityId id)
+std::shared_ptr<host::AcadEntity> makeEntity(const std::shared_ptr<DrawingConnection>& connection, EntityId id)
 {
-    if (session->document(session->generation()).type(id) == "TEXT")
-        return std::make_shared<DrawingText>(session, id);
-    return std::make_shared<DrawingEntity>(session, id);
+    if (connection->document().type(id) == "TEXT")
+        return std::make_shared<DrawingText>(connection, id);
+    return std::make_shared<DrawingEntity>(connection, id);
 }
 
 template <typename Base>
-DrawingEntityBase<Base>::DrawingEntityBase(std::shared_ptr<DrawingSession> session, EntityId id)
-    : session_(std::move(session)), generation_(session_->generation()), id_(id)
+DrawingEntityBase<Base>::DrawingEntityBase(std::shared_ptr<DrawingConnection> connection, EntityId id)
+    : connection_(std::move(connection)), id_(id)
 {
 }
 
 template <typename Base>
 DxfDocument& DrawingEntityBase<Base>::document() const
 {
-    DxfDocument& document = session_->document(generation_);
+    DxfDocument& document = connection_->document();
     if (!document.contains(id_))
         throw host::HostError(QStringLiteral("図形は削除されています。").toStdString());
     return document;
@@ -73,21 +73,21 @@ std::u16string DrawingEntityBase<Base>::Layer() const
 template <typename Base>
 std::shared_ptr<host::AcadEntity> DrawingEntityBase<Base>::Copy()
 {
-    return hostCall([&] { return makeEntity(session_, document().copy(id_)); });
+    return hostCall([&] { return makeEntity(connection_, document().copy(id_)); });
 }
 
 template <typename Base>
 void DrawingEntityBase<Base>::Update()
 {
     document();
-    session_->activeWindow().entityChanged(id_);
+    connection_->session().activeWindow().entityChanged(id_);
 }
 
 template <typename Base>
 void DrawingEntityBase<Base>::Delete()
 {
     hostCall([&] { document().erase(id_); });
-    session_->activeWindow().entityChanged(id_);
+    connection_->session().activeWindow().entityChanged(id_);
 }
 
 template <typename Base>
@@ -95,7 +95,7 @@ std::shared_ptr<host::AcadText> DrawingEntityBase<Base>::AsText()
 {
     if (document().type(id_) != "TEXT")
         throw host::HostError(QStringLiteral("図形は TEXT ではありません。").toStdString());
-    return std::make_shared<DrawingText>(session_, id_);
+    return std::make_shared<DrawingText>(connection_, id_);
 }
 
 template class DrawingEntityBase<host::AcadEntity>;

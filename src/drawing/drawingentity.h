@@ -11,7 +11,7 @@ namespace cad {
 template <typename Base>
 class DrawingEntityBase : public Base {
 public:
-    DrawingEntityBase(std::shared_ptr<DrawingSession> session, EntityId id);
+    DrawingEntityBase(std::shared_ptr<DrawingConnection> connection, EntityId id);
 
     std::u16string EntityName() const override;
     std::u16string Handle() const override;
@@ -24,8 +24,7 @@ public:
 protected:
     DxfDocument& document() const;  ///< throws HostError once the entity or its drawing is gone
 
-    std::shared_ptr<DrawingSession> session_;
-    uint64_t generation_;
+    std::shared_ptr<DrawingConnection> connection_;
     EntityId id_;
 };
 
@@ -49,7 +48,7 @@ private:
 };
 
 // The automation object for entity `id`: a DrawingText for a TEXT.
-std::shared_ptr<host::AcadEntity> makeEntity(const std::shared_ptr<DrawingSession>& session, EntityId id);
+std::shared_ptr<host::AcadEntity> makeEntity(const std::shared_ptr<DrawingConnection>& connection, EntityId id);
 
 // The host's class name of a DXF entity type: "TEXT" -> "AcDbText".
 std::u16string entityClassName(QByteArrayView type);

@@ -4,35 +4,35 @@
 
 namespace cad {
 
-DrawingApplication::DrawingApplication(std::shared_ptr<DrawingSession> session)
-    : session_(std::move(session)), generation_(session_->generation())
+DrawingApplication::DrawingApplication(std::shared_ptr<DrawingConnection> connection)
+    : connection_(std::move(connection))
 {
 }
 
 std::shared_ptr<host::AcadDocument> DrawingApplication::ActiveDocument()
 {
-    session_->document(generation_);
-    return std::make_shared<DrawingDocument>(session_);
+    connection_->document();
+    return std::make_shared<DrawingDocument>(connection_);
 }
 
 int32_t DrawingApplication::WindowState() const
 {
-    session_->document(generation_);
-    return session_->activeWindow().windowState();
+    connection_->document();
+    return connection_->session().activeWindow().windowState();
 }
 
 void DrawingApplication::SetWindowState(int32_t state)
 {
-    session_->document(generation_);
+    connection_->document();
     if (state < host::acNormal || state > host::acMax)
         throw host::HostError(QStringLiteral("ウィンドウの状態 %1 は 1、2、3 のいずれでもありません。").arg(state).toStdString());
-    session_->activeWindow().setWindowState(state);
+    connection_->session().activeWindow().setWindowState(state);
 }
 
 host::WindowId DrawingApplication::HWND() const
 {
-    session_->document(generation_);
-    return session_->activeWindow().windowId();
+    connection_->document();
+    return connection_->session().activeWindow().windowId();
 }
 
 DrawingHostConnector::DrawingHostConnector() : session_(std::make_shared<DrawingSession>()) {}
@@ -57,6 +57,41 @@ std::shared_ptr<DxfDocument> DrawingHostConnector::document() const
     return session_->current();
 }
 
+std::optional<std::vector<RecordId>> DrawingHostConnector::undo()
+{
+    return session_->undo();
+}
+
+std::optional<std::vector<RecordId>> DrawingHostConnector::redo()
+{
+    return session_->redo();
+}
+
+bool DrawingHostConnector::canUndo() const
+{
+    return session_->canUndo();
+}
+
+bool DrawingHostConnector::canRedo() const
+{
+    return session_->canRedo();
+}
+
+bool DrawingHostConnector::inCommand() const
+{
+    return session_->inCommand();
+}
+
+bool DrawingHostConnector::isModified() const
+{
+    return session_->isModified();
+}
+
+void DrawingHostConnector::markSaved()
+{
+    session_->markSaved();
+}
+
 void DrawingHostConnector::setPicker(DrawingPicker* picker)
 {
     session_->picker = picker;
@@ -74,9 +109,7 @@ bool DrawingHostConnector::IsHostRunning()
 
 std::shared_ptr<host::AcadApplication> DrawingHostConnector::Connect()
 {
-    if (!session_->isOpen())
-        throw host::HostError(QStringLiteral("図面が開かれていません。").toStdString());
-    return std::make_shared<DrawingApplication>(session_);
+    return std::make_shared<DrawingApplication>(session_->connect());
 }
 
 }  // namespace cad

@@ -9,7 +9,7 @@ namespace cad {
 
 class DrawingApplication final : public host::AcadApplication {
 public:
-    explicit DrawingApplication(std::shared_ptr<DrawingSession> session);
+    explicit DrawingApplication(std::shared_ptr<DrawingConnection> connection);
 
     std::shared_ptr<host::AcadDocument> ActiveDocument() override;
     int32_t WindowState() const override;
@@ -17,8 +17,7 @@ public:
     host::WindowId HWND() const override;
 
 private:
-    std::shared_ptr<DrawingSession> session_;
-    uint64_t generation_;
+    std::shared_ptr<DrawingConnection> connection_;
 };
 
 class DrawingHostConnector final : public host::HostConnector {
@@ -33,13 +32,24 @@ public:
     void close();
     std::shared_ptr<DxfDocument> document() const;  ///< null when none is open
 
+    // Undo and redo of whole commands (drawingsession.h); none while a command runs,
+    // else the records changed. Opening or closing a drawing clears the history.
+    std::optional<std::vector<RecordId>> undo();
+    std::optional<std::vector<RecordId>> redo();
+    bool canUndo() const;
+    bool canRedo() const;
+    bool inCommand() const;  ///< a client holds a connection or an object handed out
+    bool isModified() const;  ///< the drawing differs from what its file holds
+    void markSaved();
+
     // Seams of the drawing window; null: none (a pick fails, the window is headless).
     // The window clears them before it goes away.
     void setPicker(DrawingPicker* picker);
     void setWindow(DrawingWindow* window);
 
     bool IsHostRunning() override;
-    std::shared_ptr<host::AcadApplication> Connect() override;  ///< throws when no drawing is open
+    // Starts a command, or joins the one that runs; throws when no drawing is open.
+    std::shared_ptr<host::AcadApplication> Connect() override;
 
 private:
     std::shared_ptr<DrawingSession> session_;

@@ -42,6 +42,9 @@ public:
     virtual host::WindowId windowId() const = 0;
     virtual void entityChanged(EntityId id) = 0;  ///< redraw one entity (Update)
     virtual void regenerate() = 0;                ///< redraw the drawing (Regen)
+    // A command started or ended, or a step was undone or redone: what may be undone,
+    // saved or shown as modified has changed; `changed` are the records to redraw.
+    virtual void historyChanged(const std::vector<RecordId>& changed) = 0;
 };
 
 // A host without a window: the state is remembered, there is no window id, nothing is drawn.
@@ -52,6 +55,7 @@ public:
     host::WindowId windowId() const override { return 0; }
     void entityChanged(EntityId) override {}
     void regenerate() override {}
+    void historyChanged(const std::vector<RecordId>&) override {}
 
 private:
     int32_t state_ = host::acNormal;

@@ -70,6 +70,86 @@ QString escapeUnit(char16_t unit)
     return QStringLiteral("\\U+%1").arg(uint(unit), 4, 16, QLatin1Char('0')).toUpper();
 }
 
+bool isCaretCode(QChar c)
+{
+    return c.unicode() >= 0x40 && c.unicode() <= 0x5F;  // @, A to Z, [ \\ ] ^ _
+}
+
+// What `text` stands for, decoded in one pass from the left so that what one escape or
+// caret code gives never starts another.
+QString unescape(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (c == u'^' && i + 1 < text.size()) {
+            const QChar next = text[i + 1];
+            if (next == u' ' || isCaretCode(next)) {
+                result += next == u' ' ? QChar(u'^') : QChar(char16_t(next.unicode() - 0x40));
+                i += 2;
+                continue;
+            }
+        } else if (c == u'\\' && i + 2 < text.size() && text[i + 2] == u'+') {
+            const QChar kind = text[i + 1];
+            if (kind == u'U' || kind == u'u') {
+                // Eight digits are one writer's way for characters beyond the BMP.
+                const long wide = hexNumber(text, i + 3, 8);
+                if (wide >= 0x10000 && wide <= 0x10FFFF) {
+                    const char32_t codePoint = char32_t(wide);
+                    result += QString::fromUcs4(&codePoint, 1);
+                    i += 11;
+                    continue;
+                }
+                const long unit = hexNumber(text, i + 3, 4);
+                if (unit >= 0) {
+                    result += QChar(char16_t(unit));
+                    i += 7;
+                    continue;
+                }
+            } else if (kind == u'M' && i + 3 < text.size()) {
+                const QByteArray codec = mifCodec(text[i + 3]);
+                const long pair = hexNumber(text, i + 4, 4);
+                if (!codec.isEmpty() && pair >= 0) {
+                    const char bytes[2] = {char(pair >> 8), char(pair & 0xFF)};
+                    CodePageDecoder mif(codec.constData(), kStateless);
+                    const QString decoded = mif.decode(QByteArrayView(bytes, 2));
+                    if (!mif.hasError() && decoded.size() == 1) {
+                        result += decoded;
+                        i += 8;
+                        continue;
+                    }
+                }
+            }
+        }
+        result += text[i++];
+    }
+    return result;
+}
+
+// `text` with its carets and control characters in caret notation, and backslashes that
+// would start an escape escaped themselves: what the code page then has to hold.
+QString escaped(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x20) {
+            result += u'^';
+            result += QChar(char16_t(c.unicode() + 0x40));
+        } else if (c == u'^') {
+            result += QLatin1String("^ ");
+        } else if (c == u'\\' && i + 2 < text.size() && text[i + 2] == u'+' &&
+                   (text[i + 1] == u'U' || text[i + 1] == u'u' || text[i + 1] == u'M')) {
+            result += escapeUnit(u'\\');
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
 // Qt's name of a DXF code page ("ANSI_932" -> "windows-31j"); empty when none fits.
 QByteArray codecForCodePage(QByteArrayView codePage)
 {
@@ -100,8 +180,7 @@ QByteArray codecForCodePage(QByteArrayView codePage)
 
 DxfCodec::DxfCodec(QByteArrayView version, QByteArrayView codePage)
 {
-    utf8_ = dxfVersion(version) >= kVersionR2007;
-    if (utf8_) {
+    if (dxfVersion(version) >= kVersionR2007) {
         name_ = "UTF-8";
     } else {
         name_ = codecForCodePage(codePage);
@@ -114,67 +193,27 @@ DxfCodec::DxfCodec(QByteArrayView version, QByteArrayView codePage)
 
 QString DxfCodec::decode(QByteArrayView bytes) const
 {
-    if (isAscii(bytes) && !bytes.contains('\\'))
+    if (isAscii(bytes) && !bytes.contains('\\') && !bytes.contains('^'))
         return QString::fromLatin1(bytes);
     decoder_.resetState();
     return unescape(decoder_.decode(bytes));
 }
 
-QString DxfCodec::unescape(QString text) const
-{
-    if (!text.contains(QLatin1String("\\U+")) && !text.contains(QLatin1String("\\M+")))
-        return text;
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        if (text[i] == u'\\' && i + 2 < text.size() && text[i + 2] == u'+') {
-            if (text[i + 1] == u'U') {
-                // Eight digits are one writer's way for characters beyond the BMP.
-                const long wide = hexNumber(text, i + 3, 8);
-                if (wide >= 0x10000 && wide <= 0x10FFFF) {
-                    const char32_t codePoint = char32_t(wide);
-                    result += QString::fromUcs4(&codePoint, 1);
-                    i += 11;
-                    continue;
-                }
-                const long unit = hexNumber(text, i + 3, 4);
-                if (unit >= 0) {
-                    result += QChar(char16_t(unit));
-                    i += 7;
-                    continue;
-                }
-            } else if (text[i + 1] == u'M' && i + 3 < text.size()) {
-                const QByteArray codec = mifCodec(text[i + 3]);
-                const long pair = hexNumber(text, i + 4, 4);
-                if (!codec.isEmpty() && pair >= 0) {
-                    const char bytes[2] = {char(pair >> 8), char(pair & 0xFF)};
-                    CodePageDecoder mif(codec.constData(), kStateless);
-                    const QString decoded = mif.decode(QByteArrayView(bytes, 2));
-                    if (!mif.hasError() && decoded.size() == 1) {
-                        result += decoded;
-                        i += 8;
-                        continue;
-                    }
-                }
-            }
-        }
-        result += text[i++];
-    }
-    return result;
-}
-
 QByteArray DxfCodec::encode(QStringView text) const
 {
-    if (utf8_)
-        return text.toUtf8();
-    encoder_.resetState();
-    QByteArray bytes = encoder_.encode(text);
-    if (!encoder_.hasError()) {
-        decoder_.resetState();
-        if (QString(decoder_.decode(bytes)) == text)
-            return bytes;
+    const QString plain = escaped(text);
+    // A half surrogate pair leaves ICU's encoders failing every character after it, so
+    // such strings go character by character, the halves never reaching the encoder.
+    if (plain.isValidUtf16()) {
+        encoder_.resetState();
+        QByteArray bytes = encoder_.encode(plain);
+        if (!encoder_.hasError()) {
+            decoder_.resetState();
+            if (QString(decoder_.decode(bytes)) == plain)
+                return bytes;
+        }
     }
-    return encodeCharacters(text);
+    return encodeCharacters(plain);
 }
 
 QByteArray DxfCodec::encodeCharacters(QStringView text) const
@@ -183,10 +222,13 @@ QByteArray DxfCodec::encodeCharacters(QStringView text) const
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
         const QStringView character = text.sliced(i, length);
-        encoder_.resetState();
-        const QByteArray bytes = encoder_.encode(character);
+        QByteArray bytes;
+        if (!character.front().isSurrogate() || length == 2) {
+            encoder_.resetState();
+            bytes = encoder_.encode(character);
+        }
         decoder_.resetState();
-        if (!encoder_.hasError() && QString(decoder_.decode(bytes)) == character) {
+        if (!bytes.isEmpty() && !encoder_.hasError() && QString(decoder_.decode(bytes)) == character) {
             result += bytes;
         } else {
             // One escape per UTF-16 unit: characters beyond the BMP become a surrogate pair.

@@ -1,9 +1,13 @@
 #pragma once
 // Strings of a DXF file: UTF-8 from R2007 (AC1021) on, the code page named by
-// $DWGCODEPAGE before (ANSI_1252 when it is missing). \U+XXXX and \M+nXXXX escapes are
-// decoded on read in either case; characters the code page cannot hold are written as
-// \U+XXXX. Bytes are always decoded before escapes are looked for: the second byte of
-// a Shift-JIS character can be a backslash.
+// $DWGCODEPAGE before (ANSI_1252 when it is missing). \U+XXXX (\u+ too) and \M+nXXXX
+// escapes are decoded on read in either case; characters the code page cannot hold are
+// written as \U+XXXX. Control characters are written in caret notation (^I is a tab, ^J a
+// line feed, ^@ to ^_ stand for U+0000 to U+001F) and a caret itself as "^ "; both are
+// decoded on read, where a caret before anything else stays as it is. A backslash that
+// would start an escape is written as \U+005C, so that every string reads back as it was
+// written. Bytes are always decoded before escapes are looked for: the second byte of a
+// Shift-JIS character can be a backslash or a caret.
 
 #include "codepageconverter.h"
 
@@ -23,11 +27,9 @@ public:
     const QByteArray& codecName() const { return name_; }  ///< as Qt knows it: "UTF-8", "windows-31j" ...
 
 private:
-    QString unescape(QString text) const;
     QByteArray encodeCharacters(QStringView text) const;
 
     QByteArray name_;
-    bool utf8_ = false;
     mutable CodePageDecoder decoder_;
     mutable CodePageEncoder encoder_;
 };

@@ -3,6 +3,7 @@
 #include "dxferror.h"
 #include "dxfversion.h"
 #include "entitytags.h"
+#include "regularfile.h"
 #include "savefile.h"
 
 #include <QFile>
@@ -15,11 +16,6 @@ namespace {
 
 const QByteArrayView kReactors = "{ACAD_REACTORS";
 const QByteArrayView kExtensionDictionary = "{ACAD_XDICTIONARY";
-
-QString hexText(uint64_t handle)
-{
-    return QString::number(qulonglong(handle), 16).toUpper();
-}
 
 }  // namespace
 
@@ -38,9 +34,8 @@ DxfDocument::~DxfDocument() = default;
 
 DxfDocument DxfDocument::open(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DxfError(path, 0, QStringLiteral("ファイルを開けません（%1）。").arg(file.errorString()));
+    QFile file;
+    openRegularFile(file, path);
     DxfIndex index;
     DxfFile content = DxfFile::read(file, path, &index);
     return DxfDocument(std::move(content), std::move(index));
@@ -142,22 +137,25 @@ QString DxfDocument::key(EntityId id) const
 {
     requireEntity(id);
     const RecordInfo& info = index_.records[size_t(id)];
-    if (info.primary)
-        return hexText(info.handle);
-    return (info.hasHandle ? hexText(info.handle) : QString()) + u'#' + QString::number(id);
+    const QString handle = info.hasHandle ? spelled(info.handle, info.spelling) : QString();
+    return info.primary ? handle : handle + u'#' + QString::number(id);
 }
 
 std::optional<EntityId> DxfDocument::find(QStringView key) const
 {
     const qsizetype hash = key.indexOf(u'#');
+    const std::optional<uint64_t> handle = parseHandle(key.first(hash >= 0 ? hash : key.size()).toLatin1());
     if (hash >= 0) {
+        // "1A2#57" or "#57": entity 57, when it has that handle (or none) and is not the
+        // first with it.
         bool ok = false;
         const EntityId id = key.sliced(hash + 1).toInt(&ok);
-        if (ok && contains(id) && this->key(id).compare(key, Qt::CaseInsensitive) == 0)
-            return id;
-        return std::nullopt;
+        if (!ok || !contains(id))
+            return std::nullopt;
+        const RecordInfo& info = index_.records[size_t(id)];
+        const bool sameHandle = handle ? info.hasHandle && info.handle == *handle : !info.hasHandle && hash == 0;
+        return sameHandle && !info.primary ? std::optional<EntityId>(id) : std::nullopt;
     }
-    const std::optional<uint64_t> handle = parseHandle(key.toLatin1());
     if (!handle)
         return std::nullopt;
     const RecordId found = index_.primaryOf(*handle);
@@ -176,7 +174,7 @@ DxfTags DxfDocument::textTags(EntityId id) const
     requireEntity(id);
     if (file_.type(id) != "TEXT")
         throw DxfError(file_.name(), file_.line(id),
-                       QStringLiteral("図形は TEXT ではなく %1 です。").arg(QString::fromLatin1(file_.type(id))));
+                       QStringLiteral("図形は TEXT ではなく %1 です。").arg(excerpt(file_.type(id))));
     return file_.tags(id);
 }
 
@@ -246,7 +244,7 @@ EntityId DxfDocument::copy(EntityId id)
     requireEntity(id);
     if (index_.records[size_t(id)].hasFollowers)
         throw DxfError(file_.name(), file_.line(id),
-                       QStringLiteral("頂点または属性を持つ %1 は複写できません。").arg(QString::fromLatin1(file_.type(id))));
+                       QStringLiteral("頂点または属性を持つ %1 は複写できません。").arg(excerpt(file_.type(id))));
     DxfTags tags = file_.tags(id);
     // Reactors name objects that watch the source, and the extension dictionary has the
     // source as its one owner: neither belongs to the copy.
@@ -257,11 +255,13 @@ EntityId DxfDocument::copy(EntityId id)
     if (index_.anyHandle) {
         const uint64_t handle = takeHandle();
         const int at = findDataTag(tags, 5);
+        const QByteArray text = formatHandle(handle, at >= 0 ? tags[size_t(at)].value() : QByteArrayView(), index_.lowerCaseHandles);
         if (at >= 0)
-            setTagValue(tags[size_t(at)], formatHandle(handle, tags[size_t(at)].value(), index_.lowerCaseHandles));
+            setTagValue(tags[size_t(at)], text);
         else
-            tags.insert(tags.begin() + 1, makeTag(5, formatHandle(handle, {}, index_.lowerCaseHandles), file_.style()));
+            tags.insert(tags.begin() + 1, makeTag(5, text, file_.style()));
         info.handle = handle;
+        info.spelling = spellingOf(text);
         info.hasHandle = info.primary = true;
     }
     const EntityId added = file_.insertAfter(lastOf(id), std::move(tags));

@@ -41,6 +41,7 @@ public:
     bool isModified() const { return file_.isModified(); }
 
     const QString& fileName() const { return file_.name(); }
+    void setFileName(const QString& path) { file_.setName(path); }  ///< after saving it elsewhere
     QByteArray version() const;  ///< $ACADVER; "AC1009" without one
     const DxfCodec& codec() const { return codec_; }
     bool hasHandles() const { return index_.anyHandle; }
@@ -76,6 +77,11 @@ public:
     // Erases the entity with its VERTEX/ATTRIB/SEQEND records, the objects it owns (its
     // extension dictionary) and its membership in groups.
     void erase(EntityId id);
+
+    // Undo of edits, as DxfFile gives it (dxfchanges.h). Handles are never given twice:
+    // an undone copy keeps its handle, and later copies take new ones.
+    void recordChanges(DxfChanges* changes) { file_.recordChanges(changes); }
+    void swapChanges(DxfChanges& changes) { file_.swapChanges(changes); }
 
 private:
     DxfDocument(DxfFile file, DxfIndex index);

@@ -8,7 +8,7 @@ std::string compose(const QString& file, int line, const QString& message)
 {
     QString text;
     if (!file.isEmpty())
-        text += file + QStringLiteral(": ");
+        text += excerpt(file, -1) + QStringLiteral(": ");
     if (line > 0)
         text += QStringLiteral("%1 行目: ").arg(line);
     return (text + message).toStdString();
@@ -22,5 +22,36 @@ DxfError::DxfError(const QString& file, int line, const QString& message)
 }
 
 DxfError::DxfError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+QString excerpt(QStringView text, qsizetype limit)
+{
+    const bool cut = limit >= 0 && text.size() > limit;
+    if (cut)
+        text = text.first(limit);
+    QString result;
+    result.reserve(text.size() + 1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (pair) {
+            result += c;
+            result += text[++i];
+        } else if (c.category() == QChar::Other_Control || c.isSurrogate()) {
+            result += QStringLiteral("\\u") + QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
+        } else {
+            result += c;
+        }
+    }
+    if (cut)
+        result += u'…';
+    return result;
+}
+
+QString excerpt(QByteArrayView bytes, qsizetype limit)
+{
+    // A UTF-8 character takes up to four bytes: that many are enough for `limit` of them.
+    const bool long_ = limit >= 0 && bytes.size() > 4 * limit + 4;
+    return excerpt(QString::fromUtf8(long_ ? bytes.first(4 * limit + 4) : bytes), limit);
+}
 
 }  // namespace cad

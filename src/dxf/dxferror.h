@@ -17,4 +17,11 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// Input shown in a message: control characters (and halves of surrogate pairs standing
+// alone) as \uXXXX, so that a terminal shows them rather than obeying them, and no more
+// than `limit` characters of it, "…" marking a cut; a negative `limit` keeps it whole.
+QString excerpt(QStringView text, qsizetype limit = 40);
+// The same for bytes of unknown encoding, read as UTF-8.
+QString excerpt(QByteArrayView bytes, qsizetype limit = 40);
+
 }  // namespace cad

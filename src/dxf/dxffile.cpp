@@ -35,42 +35,48 @@ QByteArrayView DxfFile::type(RecordId id) const
     return trimBlanks(bytes.sliced(valueLine.begin, valueLine.contentEnd - valueLine.begin));
 }
 
-DxfTags DxfFile::tags(RecordId id) const
+DxfTags DxfFile::parseTags(QByteArrayView bytes, qsizetype begin, qsizetype end, int line)
 {
-    const Record& record = records_[size_t(id)];
-    if (record.edited)
-        return *record.edited;
     DxfTags tags;
-    const QByteArrayView bytes = bytes_;
-    const char* data = bytes_.constData();
-    int line = record.line;
-    for (qsizetype pos = record.begin; pos < record.end; line += 2) {
+    const char* data = bytes.data();
+    for (qsizetype pos = begin; pos < end;) {
         const LineSpan codeLine = scanLine(bytes, pos);
         const LineSpan valueLine = scanLine(bytes, codeLine.next);
         DxfTag tag;
         tag.code = *parseGroupCode(bytes.sliced(pos, codeLine.contentEnd - pos));
         tag.codeLine = QByteArray(data + pos, codeLine.next - pos);
         tag.valueLine = QByteArray(data + valueLine.begin, valueLine.next - valueLine.begin);
-        tag.line = line + 1;
+        tag.line = line ? line + 1 + 2 * int(tags.size()) : 0;
         tags.push_back(std::move(tag));
         pos = valueLine.next;
     }
     return tags;
 }
 
+DxfTags DxfFile::tags(RecordId id) const
+{
+    const Record& record = records_[size_t(id)];
+    if (record.edited)
+        return *record.edited;
+    return parseTags(bytes_, record.begin, record.end, record.line);
+}
+
 void DxfFile::replace(RecordId id, DxfTags tags)
 {
+    keep(id);
     records_[size_t(id)].edited = std::make_unique<DxfTags>(std::move(tags));
     modified_ = true;
 }
 
 RecordId DxfFile::insertAfter(RecordId id, DxfTags tags)
 {
+    keep(id);
     Record record;
     record.next = records_[size_t(id)].next;
     record.edited = std::make_unique<DxfTags>(std::move(tags));
     const RecordId added = RecordId(records_.size());
     records_.push_back(std::move(record));
+    keepAdded(added);
     records_[size_t(id)].next = added;
     modified_ = true;
     return added;
@@ -78,6 +84,7 @@ RecordId DxfFile::insertAfter(RecordId id, DxfTags tags)
 
 void DxfFile::erase(RecordId id)
 {
+    keep(id);
     records_[size_t(id)].erased = true;
     modified_ = true;
 }

@@ -17,6 +17,8 @@ class QIODevice;
 
 namespace cad {
 
+class DxfChanges;
+
 using RecordId = int32_t;  ///< stable for the life of the file; -1 = none
 
 // Bytes of an average record, to size tables before a file is read.
@@ -42,6 +44,7 @@ public:
     static DxfFile read(QIODevice& device, const QString& name, DxfTagVisitor* visitor = nullptr);
 
     const QString& name() const { return name_; }
+    void setName(const QString& name) { name_ = name; }
     const DxfStyle& style() const { return style_; }
 
     RecordId first() const;
@@ -57,6 +60,12 @@ public:
     void erase(RecordId id);
     bool isModified() const { return modified_; }
 
+    // Undo (dxfchanges.h): from now on `changes` keeps what each record held before its
+    // first change (null: nothing is kept). Swapping exchanges the states it holds with
+    // the file's: it undoes the changes, and redoes them once undone.
+    void recordChanges(DxfChanges* changes);
+    void swapChanges(DxfChanges& changes);
+
     bool write(QIODevice& out) const;  ///< false when the device fails
     QByteArray toBytes() const;
 
@@ -71,6 +80,11 @@ private:
     };
     friend class DxfLoader;
 
+    // The tags in bytes[begin, end); the first value is on line `line` + 1 (0: not known).
+    static DxfTags parseTags(QByteArrayView bytes, qsizetype begin, qsizetype end, int line);
+    void keep(RecordId id);
+    void keepAdded(RecordId id);
+
     QString name_;
     QByteArray bytes_;
     qsizetype headEnd_ = 0;    ///< a byte order mark before the first tag
@@ -78,6 +92,7 @@ private:
     DxfStyle style_;
     std::vector<Record> records_;
     bool modified_ = false;
+    DxfChanges* changes_ = nullptr;
 };
 
 }  // namespace cad

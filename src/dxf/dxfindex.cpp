@@ -32,6 +32,30 @@ bool isFollower(QByteArrayView type, QByteArrayView main)
 
 }  // namespace
 
+HandleSpelling spellingOf(QByteArrayView handle)
+{
+    const QByteArrayView text = trimBlanks(handle);
+    HandleSpelling spelling;
+    spelling.digits = uint8_t(std::min<qsizetype>(text.size(), 16));
+    for (int i = 0; i < spelling.digits; ++i) {
+        if (text[i] >= 'a' && text[i] <= 'f')
+            spelling.smallLetters |= uint16_t(1u << i);
+    }
+    return spelling;
+}
+
+QString spelled(uint64_t handle, HandleSpelling spelling)
+{
+    QString text = QString::number(qulonglong(handle), 16);
+    if (text.size() < spelling.digits)
+        text.prepend(QString(spelling.digits - text.size(), u'0'));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(i < 16 && (spelling.smallLetters >> i) & 1u))
+            text[i] = text[i].toUpper();
+    }
+    return text;
+}
+
 void DxfIndex::start(qsizetype size)
 {
     records.reserve(size_t(size / kTypicalRecordBytes));
@@ -118,6 +142,7 @@ void DxfIndex::tag(int code, QByteArrayView value)
     const QByteArrayView text = trimBlanks(value);
     if (const std::optional<uint64_t> handle = parseHandle(text)) {
         info.handle = *handle;
+        info.spelling = spellingOf(text);
         info.hasHandle = true;
         anyHandle = true;
         for (char c : text) {

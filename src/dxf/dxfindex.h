@@ -9,8 +9,18 @@ namespace cad {
 
 enum class Section : uint8_t { None, Header, Classes, Tables, Blocks, Entities, Objects, Other };
 
+// How a handle is written: its number of digits (leading zeros included) and which of
+// them are small letters, so that it is shown as the file has it.
+struct HandleSpelling {
+    uint8_t digits = 0;
+    uint16_t smallLetters = 0;  ///< bit i: digit i from the left is a small letter
+};
+HandleSpelling spellingOf(QByteArrayView handle);  ///< of 1 to 16 hex digits, blanks trimmed
+QString spelled(uint64_t handle, HandleSpelling spelling);
+
 struct RecordInfo {
     uint64_t handle = 0;
+    HandleSpelling spelling;
     RecordId block = -1;  ///< the BLOCK record of the block holding it
     RecordId owner = -1;  ///< for a VERTEX, ATTRIB or SEQEND: the entity it belongs to
     Section section = Section::None;

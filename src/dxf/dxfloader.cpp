@@ -1,9 +1,13 @@
 // Reading an ASCII DXF file into records: one pass over the lines that checks every
-// group code, finds the record boundaries and the file's writing style. A file is read
-// in blocks and each block is split while it is still in the processor's cache.
+// group code and the nesting of sections, blocks and groups, finds the record boundaries
+// and the file's writing style. A file is read in blocks and each block is split while it
+// is still in the processor's cache; a line that spans blocks is scanned once all the
+// same, so that reading takes time in proportion to the file's size however long its
+// lines are.
 
 #include "dxferror.h"
 #include "dxffile.h"
+#include "dxfstructure.h"
 
 #include <QIODevice>
 
@@ -36,7 +40,7 @@ class DxfLoader {
 public:
     // `device`: where the rest of the file's bytes come from; null when they are all there.
     DxfLoader(DxfFile& file, DxfTagVisitor* visitor, QIODevice* device, qsizetype filled)
-        : file_(file), visitor_(visitor), device_(device), filled_(filled)
+        : file_(file), visitor_(visitor), device_(device), filled_(filled), structure_(file.name_)
     {
     }
 
@@ -71,7 +75,7 @@ public:
                 if (file_.records_.empty() && isBlankToTheEnd())
                     throw DxfError(name, 0, QStringLiteral("ファイルが空です。"));
                 throw DxfError(name, line, QStringLiteral("「%1」はグループコードではありません。DXF ファイルでないか、壊れています。")
-                                               .arg(QString::fromLatin1(bytes.sliced(pos, std::min<qsizetype>(codeLine.contentEnd - pos, 40)))));
+                                               .arg(excerpt(bytes.sliced(pos, codeLine.contentEnd - pos))));
             }
             if (codeLine.next >= filled_ && !more())
                 throw DxfError(name, line, QStringLiteral("グループコード %1 に値がありません。ファイルが途中で切れています。").arg(*code));
@@ -98,6 +102,7 @@ public:
                     codeStyleKnown = true;
                 }
                 const QByteArrayView type = trimBlanks(value);
+                structure_.record(type, line);
                 if (visitor_)
                     visitor_->record(RecordId(file_.records_.size() - 1), type);
                 if (type == "EOF") {
@@ -113,6 +118,7 @@ public:
                     file_.style_.padIntegers = value.startsWith(' ');
                     integerStyleKnown = true;
                 }
+                structure_.tag(*code, value, line);
                 if (visitor_)
                     visitor_->tag(*code, value);
             }
@@ -139,13 +145,18 @@ private:
         return true;
     }
 
-    // The line at `pos`, reading on until its end is there.
+    // The line at `pos`, reading on until its end is there; what was scanned before a
+    // block arrived is not scanned again.
     LineSpan lineAt(qsizetype pos)
     {
-        for (;;) {
-            const LineSpan span = scanLine(QByteArrayView(file_.bytes_).first(filled_), pos);
-            if (span.next < filled_ || span.next > span.contentEnd || !more())
-                return span;
+        const char* data = file_.bytes_.constData();
+        for (qsizetype from = pos;;) {
+            const qsizetype newline = findNewline(data, from, filled_);
+            if (newline < filled_)
+                return {pos, newline > pos && data[newline - 1] == '\r' ? newline - 1 : newline, newline + 1};
+            from = filled_;
+            if (!more())
+                return {pos, filled_, filled_};
         }
     }
 
@@ -169,6 +180,7 @@ private:
     DxfTagVisitor* visitor_;
     QIODevice* device_;
     qsizetype filled_;
+    DxfStructure structure_;
 };
 
 DxfFile DxfFile::parse(QByteArray bytes, const QString& name, DxfTagVisitor* visitor)

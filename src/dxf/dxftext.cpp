@@ -17,7 +17,7 @@ double realAt(const DxfTags& tags, int index, const TextFormat& format)
     const std::optional<double> value = parseReal(tag.value());
     if (!value)
         throw DxfError(format.fileName, tag.line,
-                       QStringLiteral("グループ %1 の値「%2」は数値ではありません。").arg(tag.code).arg(QString::fromUtf8(tag.value())));
+                       QStringLiteral("グループ %1 の値「%2」は数値ではありません。").arg(tag.code).arg(excerpt(tag.value())));
     return *value;
 }
 
@@ -30,7 +30,7 @@ int integerOf(const DxfTags& tags, int code, const TextFormat& format)
     const std::optional<int64_t> value = parseInteger(tag.value());
     if (!value || *value < -32768 || *value > 32767)
         throw DxfError(format.fileName, tag.line,
-                       QStringLiteral("グループ %1 の値「%2」は整数ではありません。").arg(code).arg(QString::fromUtf8(tag.value())));
+                       QStringLiteral("グループ %1 の値「%2」は整数ではありません。").arg(code).arg(excerpt(tag.value())));
     return int(*value);
 }
 
@@ -148,10 +148,10 @@ TextProperties readText(const DxfTags& tags, const TextFormat& format)
 
 bool setTextString(DxfTags& tags, QStringView text, const TextFormat& format)
 {
-    if (text.contains(u'\n') || text.contains(u'\r'))
-        throw DxfError(format.fileName, 0, QStringLiteral("TEXT は 1 行の文字なので、改行を含められません。"));
     const int index = findDataTag(tags, 1);
-    if (index >= 0 && format.codec.decode(tags[size_t(index)].value()) == text)
+    // A text without a string tag reads as empty, so that is what it holds.
+    const QString current = index >= 0 ? format.codec.decode(tags[size_t(index)].value()) : QString();
+    if (current == text)
         return false;
     const QByteArray bytes = format.codec.encode(text);
     if (bytes.size() > format.maxStringBytes)

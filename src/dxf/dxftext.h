@@ -38,7 +38,8 @@ struct TextFormat {
 TextProperties readText(const DxfTags& tags, const TextFormat& format);
 
 // The edits return false when nothing had to change. They throw DxfError for values the
-// drawing cannot take (a line break, a string too long, an alignment outside 0..14).
+// drawing cannot take (a string too long, an alignment outside 0..14). Control
+// characters, line breaks among them, go into the string in caret notation.
 bool setTextString(DxfTags& tags, QStringView text, const TextFormat& format);
 // Leaving left alignment puts the alignment point on the insertion point; going back to
 // left drops the alignment point and keeps the insertion point.

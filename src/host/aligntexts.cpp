@@ -36,8 +36,8 @@ void TakeCopy(Pelko& record, const host::AcadText& copy)
 
 void WriteCopy(host::AcadText& copy, Pelko& record, const QString& line)
 {
-    record.text = line;
-    copy.SetTextString(line.toStdU16String());
+    record.text = QString::fromStdU16String(StringOfLine(line));
+    copy.SetTextString(StringOfLine(line));
     PlaceText(copy, copy.Alignment(), record.insPt.value());
     copy.Update();
 }
@@ -62,9 +62,8 @@ bool PlaceOnGrid(TPelkoMainForm& form, TextListRun& run, host::AcadApplication& 
                     PlaceText(*text, record.txtAli, *record.insPt);
                     const QString line = form.Memo1->line(i);
                     if (!IsBlankLine(line)) {
-                        const std::u16string wanted = line.toStdU16String();
-                        if (text->TextString() != wanted)
-                            text->SetTextString(wanted);
+                        if (!ShowsLine(*text, line))
+                            text->SetTextString(StringOfLine(line));
                         model = text;
                         text->Update();
                     } else {

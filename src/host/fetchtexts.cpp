@@ -7,6 +7,7 @@
 #include "host/hosttexts.h"
 #include "host/spacingtext.h"
 #include "texts/PelkoUnit.h"
+#include "texts/editorline.h"
 
 #include <exception>
 
@@ -58,7 +59,7 @@ void ShowTexts(TPelkoMainForm& form, QList<Pelko> records)
     QStringList lines;
     lines.reserve(textList.size());
     for (const Pelko& record : textList)
-        lines.append(record.text);
+        lines.append(LineOfText(record.text));  // one line, whatever breaks the string holds
     form.Memo1->beginUpdate();
     form.Memo1->setLines(lines);
     form.Memo1->setSelection(0);

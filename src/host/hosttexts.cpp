@@ -1,6 +1,7 @@
 #include "hosttexts.h"
 
 #include "texts/PelkoUnit.h"
+#include "texts/editorline.h"
 
 #include <exception>
 
@@ -30,4 +31,14 @@ void PlaceText(host::AcadText& text, int32_t alignment, const host::Point3& poin
         text.SetTextAlignmentPoint(point);
     else
         text.SetInsertionPoint(point);
+}
+
+std::u16string StringOfLine(const QString& line)
+{
+    return TextOfLine(line).toStdU16String();
+}
+
+bool ShowsLine(const host::AcadText& text, const QString& line)
+{
+    return LineOfText(QString::fromStdU16String(text.TextString())) == line;
 }

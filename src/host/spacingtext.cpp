@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 QString FormatSpacing(double value)
 {
     // printf's form (ASCII digits and sign, no grouping); only the separator is the locale's.
@@ -14,5 +16,6 @@ double ParseSpacing(const QString& text)
     locale.setNumberOptions(QLocale::RejectGroupSeparator);  // the fields never show grouping
     bool ok = false;
     const double value = locale.toDouble(text, &ok);
-    return ok ? value : 0.0;
+    // "nan" and "inf" read as numbers, but no step or place can be made of them.
+    return ok && std::isfinite(value) ? value : 0.0;
 }

@@ -6,5 +6,5 @@
 
 QString FormatSpacing(double value);
 
-// The number a spacing field holds; 0 when its text is no number.
+// The number a spacing field holds; 0 when its text is no finite number.
 double ParseSpacing(const QString& text);

@@ -36,9 +36,8 @@ std::optional<int32_t> WriteRecords(TPelkoMainForm& form, TextListRun& run, host
                 try {
                     const QString lineText = form.Memo1->line(line);
                     if (!IsBlankLine(lineText)) {
-                        const std::u16string wanted = lineText.toStdU16String();
-                        if (text->TextString() != wanted)
-                            text->SetTextString(wanted);
+                        if (!ShowsLine(*text, lineText))
+                            text->SetTextString(StringOfLine(lineText));
                         model = text;
                     } else {
                         text->Delete();
@@ -56,9 +55,8 @@ std::optional<int32_t> WriteRecords(TPelkoMainForm& form, TextListRun& run, host
                 const QString lineText = form.Memo1->line(line);
                 if (!IsBlankLine(lineText)) {
                     const auto copy = model->Copy()->AsText();
-                    const std::u16string wanted = lineText.toStdU16String();
-                    if (copy->TextString() != wanted)
-                        copy->SetTextString(wanted);
+                    if (!ShowsLine(*copy, lineText))
+                        copy->SetTextString(StringOfLine(lineText));
                     copy->SetAlignment(textList[n - 1].txtAli);
                     const int32_t alignment = copy->Alignment();
                     PlaceText(*copy, alignment, record.insPt.value());
@@ -99,7 +97,7 @@ void WriteExtraLines(TPelkoMainForm& form, TextListRun& run, host::AcadApplicati
         if (!IsBlankLine(lineText)) {
             const auto copy = model->Copy()->AsText();
             PlaceText(*copy, copy->Alignment(), point);
-            copy->SetTextString(lineText.toStdU16String());
+            copy->SetTextString(StringOfLine(lineText));
             record.text = QString::fromStdU16String(copy->TextString());
             record.sHnd = QString::fromStdU16String(copy->Handle());
             record.txtAli = copy->Alignment();

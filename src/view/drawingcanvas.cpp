@@ -257,23 +257,56 @@ void DrawingCanvas::hide(EntityId id)
     }
 }
 
-bool DrawingCanvas::refresh(EntityId id)
+DrawingCanvas::Change DrawingCanvas::updateItem(EntityId id)
 {
     std::optional<EntityShape> shape = modelShape(id);
     const Item* drawn = drawnItem(id);
     if (!shape) {
         if (!drawn)
-            return false;
+            return Change::None;
         hide(id);
-        contentChanged();
-        return true;
+        return Change::Went;
     }
     Item item = makeItem(std::move(*shape));
     if (drawn && drawn->looksLike(item))
-        return false;
+        return Change::None;
     show(id, std::move(item));
-    contentChanged();
-    return true;
+    return drawn ? Change::Changed : Change::Came;
+}
+
+bool DrawingCanvas::refresh(EntityId id)
+{
+    const Change change = updateItem(id);
+    if (change != Change::None)
+        contentChanged();
+    return change != Change::None;
+}
+
+bool DrawingCanvas::restore(const std::vector<EntityId>& ids)
+{
+    bool changed = false;
+    bool came = false;
+    bool went = false;
+    for (EntityId id : ids) {
+        const Change change = updateItem(id);
+        changed = changed || change != Change::None;
+        came = came || change == Change::Came;
+        went = went || change == Change::Went;
+    }
+    if (came) {
+        // One pass in file order, however many came back.
+        for (Item& item : items_)
+            item.listed = item.drawn;
+        order_.clear();
+        for (EntityId id : document_->entities()) {
+            if (drawnItem(id))
+                order_.push_back(id);
+        }
+        hidden_ = 0;
+    }
+    if (changed)
+        contentChanged();
+    return came || went;
 }
 
 bool DrawingCanvas::refreshAll()

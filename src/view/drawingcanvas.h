@@ -40,6 +40,9 @@ public:
     // drawn has changed.
     bool refresh(EntityId id);
     bool refreshAll();
+    // Re-read the entities an undo or redo changed; those that come back take their
+    // place in file order again. True when some came or went.
+    bool restore(const std::vector<EntityId>& ids);
     bool isDrawn(EntityId id) const { return drawnItem(id) != nullptr; }
 
     void zoomToExtents();
@@ -98,6 +101,8 @@ private:
 
     void contentChanged();  ///< schedules the repaint after entities changed
     void paintDrawing();
+    enum class Change { None, Changed, Came, Went };
+    Change updateItem(EntityId id);  ///< re-reads the entity; no repaint is scheduled
     std::optional<EntityShape> modelShape(EntityId id) const;
     Item makeItem(EntityShape shape) const;
     const Item* drawnItem(EntityId id) const;  ///< null unless the entity is drawn

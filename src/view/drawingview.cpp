@@ -46,13 +46,20 @@ public:
 
     host::WindowId windowId() const override { return static_cast<host::WindowId>(view_.winId()); }
 
-    void entityChanged(EntityId id) override { view_.drawingChanged(view_.canvas_->refresh(id)); }
+    void entityChanged(EntityId id) override
+    {
+        view_.canvas_->refresh(id);
+        view_.showModified();
+    }
 
     void regenerate() override
     {
-        view_.drawingChanged(view_.canvas_->refreshAll());
+        view_.canvas_->refreshAll();
         view_.findCaretText();
+        view_.showModified();
     }
+
+    void historyChanged(const std::vector<RecordId>& changed) override { view_.historyChanged(changed); }
 
 private:
     DrawingView& view_;
@@ -72,6 +79,15 @@ QMessageBox::StandardButton askToSaveInBox(QWidget* parent, const QString& fileN
     return QMessageBox::StandardButton(box.exec());
 }
 
+QString chooseSaveNameInDialog(QWidget* parent, const QString& current)
+{
+    QFileDialog dialog(parent, QStringLiteral("名前を付けて保存"), QString(), QStringLiteral("DXF 図面 (*.dxf *.DXF)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("dxf"));
+    dialog.selectFile(current);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
 }  // namespace
 
 DrawingView::DrawingView(DrawingHostConnector& connector, QWidget* parent)
@@ -88,6 +104,15 @@ DrawingView::DrawingView(DrawingHostConnector& connector, QWidget* parent)
     openAction_->setShortcut(QKeySequence::Open);
     saveAction_ = tools->addAction(QStringLiteral("保存"), this, [this] { saveDrawing(); });
     saveAction_->setShortcut(QKeySequence::Save);
+    // The Windows keys on every platform: Qt's standard keys for these differ by desktop.
+    saveAsAction_ = tools->addAction(QStringLiteral("名前を付けて保存"), this, [this] { saveDrawingAs(); });
+    saveAsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    tools->addSeparator();
+    undoAction_ = tools->addAction(QStringLiteral("元に戻す"), this, [this] { connector_.undo(); });
+    undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redoAction_ = tools->addAction(QStringLiteral("やり直し"), this, [this] { connector_.redo(); });
+    redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    tools->addSeparator();
     tools->addAction(QStringLiteral("全体表示"), canvas_, &DrawingCanvas::zoomToExtents);
     statusBar();
     connect(canvas_, &DrawingCanvas::pickChanged, this, &DrawingView::showPickHint);
@@ -97,6 +122,7 @@ DrawingView::DrawingView(DrawingHostConnector& connector, QWidget* parent)
         const QString shown = connector_.document() ? QFileInfo(connector_.document()->fileName()).absolutePath() : QString();
         return QFileDialog::getOpenFileName(this, QStringLiteral("開く"), shown, QStringLiteral("DXF 図面 (*.dxf *.DXF)"));
     };
+    chooseSaveName = [this] { return chooseSaveNameInDialog(this, connector_.document()->fileName()); };
 
     connector_.setPicker(this);
     connector_.setWindow(hostWindow_.get());
@@ -128,32 +154,61 @@ void DrawingView::showDrawing(std::shared_ptr<DxfDocument> document)
 {
     canvas_->setDocument(std::move(document));
     modified_ = false;
-    saveAction_->setEnabled(canvas_->document() != nullptr);
     findCaretText();
     updateTitle();
+    updateActions();
 }
 
 bool DrawingView::saveDrawing()
 {
     const std::shared_ptr<DxfDocument> document = connector_.document();
+    return document && saveTo(document->fileName());
+}
+
+bool DrawingView::saveDrawingAs()
+{
+    if (!connector_.document())
+        return false;
+    const QString path = chooseSaveName();
+    return !path.isEmpty() && saveTo(path);
+}
+
+bool DrawingView::saveTo(const QString& path)
+{
+    const std::shared_ptr<DxfDocument> document = connector_.document();
     if (!document)
         return false;
-    try {
-        document->save(document->fileName());
-    } catch (const std::exception& error) {
-        MessageService::current().ShowError(QString::fromUtf8(error.what()));
+    if (isPicking() || connector_.inCommand()) {
+        // The command has changed only part of what it will change.
+        MessageService::current().ShowError(QStringLiteral("コマンドの実行中は図面を保存できません。終わってから保存してください。"));
         return false;
     }
-    modified_ = false;
-    updateTitle();
+    const bool sameFile = QFileInfo(path) == QFileInfo(document->fileName());
+    try {
+        document->save(path);
+    } catch (const std::exception& error) {
+        QString message = QString::fromUtf8(error.what());
+        if (sameFile)
+            message += QStringLiteral("\n「名前を付けて保存」で別の名前か場所に保存できます。");
+        MessageService::current().ShowError(message);
+        return false;
+    }
+    document->setFileName(path);
+    connector_.markSaved();
+    showModified();
     return true;
 }
 
 void DrawingView::openChosenDrawing()
 {
     const QString path = chooseDrawing();
-    if (!path.isEmpty() && maySetDrawingAside())
-        openDrawing(path);
+    if (!path.isEmpty())
+        replaceDrawing(path);
+}
+
+bool DrawingView::replaceDrawing(const QString& path)
+{
+    return maySetDrawingAside() && openDrawing(path);
 }
 
 bool DrawingView::maySetDrawingAside()
@@ -172,12 +227,33 @@ bool DrawingView::maySetDrawingAside()
     }
 }
 
-void DrawingView::drawingChanged(bool changed)
+void DrawingView::historyChanged(const std::vector<RecordId>& changed)
 {
-    if (!changed || modified_)
-        return;
-    modified_ = true;
+    if (!changed.empty()) {
+        const bool cameOrWent = canvas_->restore(changed);
+        findCaretText();
+        if (cameOrWent)
+            emit entitiesCameOrWent();
+    }
+    showModified();
+    updateActions();
+}
+
+void DrawingView::showModified()
+{
+    modified_ = connector_.isModified();
     updateTitle();
+}
+
+void DrawingView::updateActions()
+{
+    const bool shown = connector_.document() != nullptr;
+    const bool idle = !isPicking() && !connector_.inCommand();
+    openAction_->setEnabled(!isPicking());
+    saveAction_->setEnabled(shown && idle);
+    saveAsAction_->setEnabled(shown && idle);
+    undoAction_->setEnabled(idle && connector_.canUndo());
+    redoAction_->setEnabled(idle && connector_.canRedo());
 }
 
 void DrawingView::updateTitle()
@@ -218,8 +294,7 @@ std::optional<std::vector<EntityId>> DrawingView::pick(const DxfDocument& docume
     // Nothing else may start on the drawing until the pick ends: the main window waits.
     if (mainWindow_)
         mainWindow_->setEnabled(false);
-    openAction_->setEnabled(false);
-    saveAction_->setEnabled(false);
+    updateActions();
     showPickHint();
 
     const bool accepted = loop.exec() == 1;
@@ -228,11 +303,10 @@ std::optional<std::vector<EntityId>> DrawingView::pick(const DxfDocument& docume
     disconnect(ended);
     canvas_->stopPick();
     statusBar()->clearMessage();
-    openAction_->setEnabled(true);
-    saveAction_->setEnabled(canvas_->document() != nullptr);
     if (mainWindow_)
         mainWindow_->setEnabled(true);
     pickLoop_ = nullptr;
+    updateActions();
     if (closeAfterPick_) {  // the close asked for during the pick, now that the pick has unwound
         closeAfterPick_ = false;
         QTimer::singleShot(0, this, &QWidget::close);
@@ -248,12 +322,60 @@ void DrawingView::pairWith(QWidget* mainWindow)
     mainWindow_->installEventFilter(this);
 }
 
+namespace {
+
+QMargins marginsOf(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+}  // namespace
+
 void DrawingView::placeBeside(const QWidget& mainWindow)
 {
     const QScreen* screen = mainWindow.screen() ? mainWindow.screen() : QGuiApplication::primaryScreen();
-    const QRect frame = besideFrame(mainWindow.frameGeometry(), size(), screen->availableGeometry());
-    resize(frame.size());
-    move(frame.topLeft());
+    setFrame(besideFrame(mainWindow.frameGeometry(), size().grownBy(frameMargins()), screen->availableGeometry()));
+}
+
+void DrawingView::placeFrame(const QRect& frame)
+{
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    setFrame(fittedFrame(frame, screen->availableGeometry()));
+}
+
+QRect DrawingView::normalFrame() const
+{
+    return normalGeometry().marginsAdded(frameMargins());
+}
+
+QMargins DrawingView::frameMargins() const
+{
+    // Known once the window has been shown; until then the main window's frame, which
+    // the window system draws alike, stands in.
+    const QMargins own = marginsOf(*this);
+    return own.isNull() && mainWindow_ ? marginsOf(*mainWindow_) : own;
+}
+
+void DrawingView::setFrame(const QRect& frame)
+{
+    // Until the window system has framed the window its margins are a guess; the frame
+    // is placed again once they are known.
+    unframedPlace_ = marginsOf(*this).isNull() ? std::optional(frame) : std::nullopt;
+    resize(frame.size().shrunkBy(frameMargins()));
+    move(frame.topLeft());  // the frame's top left
+}
+
+void DrawingView::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // A window manager frames a window after it is shown, and moves it as it does.
+    if (unframedPlace_ && !marginsOf(*this).isNull())
+        setFrame(*unframedPlace_);
 }
 
 void DrawingView::closeEvent(QCloseEvent* event)
@@ -272,6 +394,7 @@ void DrawingView::closeEvent(QCloseEvent* event)
     connector_.close();
     showDrawing(nullptr);
     event->accept();
+    emit closed();
     if (mainWindow_ && !closedByMainWindow_) {
         closing_ = true;
         mainWindow_->close();

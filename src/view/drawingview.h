@@ -1,8 +1,10 @@
 #pragma once
-// The drawing window of the embedded host: the open drawing's model space, "開く" and
-// "保存", and the picker and window the host's automation objects ask for. It opens
-// drawings into its connector and closes the drawing when it closes, so the host runs
-// exactly while the window shows a drawing.
+// The drawing window of the embedded host: the open drawing's model space, "開く",
+// "保存", "名前を付けて保存", undo and redo of whole commands, and the picker and window
+// the host's automation objects ask for. It opens drawings into its connector and closes
+// the drawing when it closes, so the host runs exactly while the window shows a drawing.
+// While a command runs (a pick, an update run), it owns the drawing: nothing here saves,
+// undoes or redoes until it has ended.
 
 #include "drawingcanvas.h"
 #include "drawing/drawinghost.h"
@@ -12,6 +14,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QEventLoop;
@@ -28,23 +31,39 @@ public:
     // Opens a drawing in place of the one shown. A file that cannot be read is reported
     // in the error box (file and line) and false returned; the drawing shown stays.
     bool openDrawing(const QString& path);
+    // Opens a drawing in place of the one shown once that may be set aside: a run on it
+    // is asked to stop first, and unsaved changes are asked about. False when it stays.
+    bool replaceDrawing(const QString& path);
     // Saves the drawing over its file (atomic, keeping NAME.bak); errors as above.
     bool saveDrawing();
+    // Saves it to a file the user chooses, the same way; the window then shows and saves
+    // that file.
+    bool saveDrawingAs();
     bool isDrawingModified() const { return modified_; }
     DrawingCanvas* canvas() const { return canvas_; }
     QAction* openAction() const { return openAction_; }
     QAction* saveAction() const { return saveAction_; }
+    QAction* saveAsAction() const { return saveAsAction_; }
+    QAction* undoAction() const { return undoAction_; }
+    QAction* redoAction() const { return redoAction_; }
 
     // Closing either window closes both: the drawing window asks about unsaved changes
     // first, and its Cancel keeps both open.
     void pairWith(QWidget* mainWindow);
-    // Puts this window beside `mainWindow` on its screen, not covering it.
+    // Puts this window, frame and all, beside `mainWindow` on its screen, not covering it.
     void placeBeside(const QWidget& mainWindow);
+    // Puts this window's frame at `frame`, moved and made smaller as needed to lie entirely
+    // on the screen it is on (the primary screen when it is on none).
+    void placeFrame(const QRect& frame);
+    // The frame this window has in its normal state (not minimised or maximised).
+    QRect normalFrame() const;
 
     // The question before unsaved changes are set aside (Yes: save, No: discard,
-    // Cancel: keep the drawing), and the choice of a drawing to open; tests replace them.
+    // Cancel: keep the drawing), the choice of a drawing to open and of the file to save
+    // it as (empty: cancelled); tests replace them.
     std::function<QMessageBox::StandardButton(const QString& fileName)> askToSave;
     std::function<QString()> chooseDrawing;
+    std::function<QString()> chooseSaveName;
     // Asked before the drawing is closed or replaced: true while a run still works on
     // it (the run is then asked to stop, and the drawing stays until it has).
     std::function<bool()> runOnDrawing;
@@ -60,9 +79,14 @@ public slots:
 
 signals:
     void drawingOpened();  ///< another drawing is shown; handles of the one before mean nothing in it
+    void closed();         ///< the window has closed; its place is final
+    // An undo or redo made entities exist again or no longer: handles kept from before
+    // may name entities that are gone, and entities that are back have none.
+    void entitiesCameOrWent();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -71,22 +95,31 @@ private:
     void openChosenDrawing();
     bool maySetDrawingAside();
     void showDrawing(std::shared_ptr<DxfDocument> document);
-    void drawingChanged(bool changed);
+    bool saveTo(const QString& path);
+    void historyChanged(const std::vector<RecordId>& changed);
+    void showModified();
+    void updateActions();
     void updateTitle();
     void showPickHint();
     void findCaretText();
+    QMargins frameMargins() const;
+    void setFrame(const QRect& frame);
 
     DrawingHostConnector& connector_;
     std::unique_ptr<HostWindow> hostWindow_;
     DrawingCanvas* canvas_;
     QAction* openAction_;
     QAction* saveAction_;
-    bool modified_ = false;
+    QAction* saveAsAction_;
+    QAction* undoAction_;
+    QAction* redoAction_;
+    bool modified_ = false;  ///< as last told: Update, Regen, the end of a command, undo
     QString caretHandle_;
 
     QEventLoop* pickLoop_ = nullptr;
     bool closeAfterPick_ = false;
     QPointer<QWidget> mainWindow_;
+    std::optional<QRect> unframedPlace_;  ///< a frame placed before the window system framed the window
     bool closing_ = false;
     bool closedByMainWindow_ = false;
 };

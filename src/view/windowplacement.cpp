@@ -18,4 +18,12 @@ QRect besideFrame(const QRect& anchor, QSize size, const QRect& available, int g
     return QRect(QPoint(left, top), size);
 }
 
+QRect fittedFrame(QRect frame, const QRect& available)
+{
+    frame.setSize(frame.size().boundedTo(available.size()));
+    frame.moveTo(std::clamp(frame.left(), available.left(), available.right() + 1 - frame.width()),
+                 std::clamp(frame.top(), available.top(), available.bottom() + 1 - frame.height()));
+    return frame;
+}
+
 }  // namespace cad

@@ -62,6 +62,10 @@ void TestConversionCommands::allLines_data()
     QTest::addColumn<QStringList>("result");
     QTest::newRow("to full width") << "N1" << QStringList{"A-1 ｶﾞ", "", "x"} << QStringList{u"Ａ－１\u3000ガ"_qs, "", "ｘ"};
     QTest::newRow("to half width") << "N4" << QStringList{u"Ａ－１\u3000ガ"_qs} << QStringList{"A-1 ｶﾞ"};
+    QTest::newRow("lone mark and symbols to full width") << "N1" << QStringList{u"ﾟ\uFFE9\u2985"_qs}
+                                                        << QStringList{u"\u309A\u2190\uFF5F"_qs};
+    QTest::newRow("symbols to half width") << "N4" << QStringList{u"\u2190\uFF5F\u25A0"_qs}
+                                           << QStringList{u"\uFFE9\u2985\uFFED"_qs};
     QTest::newRow("parentheses") << "N28" << QStringList{")", "(a)[b]"} << QStringList{"）", "（a）[b]"};
 }
 

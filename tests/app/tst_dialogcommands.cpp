@@ -3,7 +3,9 @@
 #include "dialogs/PelkoKasanUnit.h"
 #include "dialogs/PelkoRenbanUnit.h"
 #include "dialogs/PelkoTikanUnit.h"
+#include "dialogs/updown.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -26,6 +29,34 @@ void answerDialog(QAbstractButton* button, std::function<void()> fill = {})
             fill();
         button->click();
     });
+}
+
+// Once the dialog is up and active: `keys` types into it, through the control that has
+// the focus, as a user would; `focused` gets the name of the control that had the focus
+// when it opened and the text selected in it.
+void typeIntoDialog(QDialog* dialog, std::function<void()> keys, QString* focused = nullptr)
+{
+    QTimer::singleShot(0, dialog, [=] {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        if (focused) {
+            QWidget* control = dialog->focusWidget();
+            const auto* edit = qobject_cast<QLineEdit*>(control);
+            *focused = control ? control->objectName() + (edit ? ":" + edit->selectedText() : QString()) : QString();
+        }
+        keys();
+        if (dialog->isVisible())
+            dialog->reject();  // keys that should have closed it did not
+    });
+}
+
+void press(int key)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+}
+
+void type(const QString& text)
+{
+    QTest::keyClicks(QApplication::focusWidget(), text);
 }
 
 }  // namespace
@@ -53,12 +84,17 @@ private Q_SLOTS:
     void replacePrefills();
     void replace_data();
     void replace();
+    void replaceIgnoringCaseOfGreekWithIotaSubscript();
     void replaceCancelledOrEmptyChangesNothing();
     void addition_data();
     void addition();
     void additionOfZeroTakesNoSnapshot();
     void additionStoppedAfterThirdChangedLine();
     void numberingAppends();
+
+    void replaceByKeyboard();
+    void additionByKeyboard();
+    void numberingByKeyboard();
 };
 
 void TestDialogCommands::init()
@@ -123,6 +159,13 @@ void TestDialogCommands::replace()
     QCOMPARE(form->Memo1->text(), result);
     QVERIFY(form->undoFlag);
     QVERIFY(!form->runFlag);
+}
+
+void TestDialogCommands::replaceIgnoringCaseOfGreekWithIotaSubscript()
+{
+    form->Memo1->setLines({"\u1F80\u1FB3 \u1F88\u1FBC", "\u1FF3"});
+    replace(true, "\u1F88\u1FB3", "x", true);
+    QCOMPARE(form->Memo1->lines(), QStringList({"x x", "\u1FF3"}));
 }
 
 void TestDialogCommands::replaceCancelledOrEmptyChangesNothing()
@@ -206,6 +249,92 @@ void TestDialogCommands::numberingAppends()
     QCOMPARE(form->Memo1->lines(), expected);
     form->SpeedButton4Click();
     QCOMPARE(form->Memo1->lines(), QStringList({"top"}));
+}
+
+// The replace dialog opens in its search string with the pre-fill selected, so typing
+// replaces it; Tab goes on to the replacement, selected too; Enter presses "実行".
+void TestDialogCommands::replaceByKeyboard()
+{
+    form->Memo1->setLines({"abc", "abcabc"});
+    QString focused;
+    typeIntoDialog(form->PelkoTikanForm, [] {
+        type("b");
+        press(Qt::Key_Tab);
+        type("X");
+        press(Qt::Key_Tab);
+        press(Qt::Key_Return);
+    }, &focused);
+    form->N7Click();
+    QCOMPARE(focused, QStringLiteral("Edit1:abc"));
+    QCOMPARE(form->Memo1->lines(), QStringList({"aXc", "aXcaXc"}));
+
+    // Opened again, after "実行" had the focus: the search string again, Space presses.
+    typeIntoDialog(form->PelkoTikanForm, [] {
+        type("X");
+        press(Qt::Key_Tab);
+        type("-");
+        press(Qt::Key_Tab);
+        press(Qt::Key_Space);
+    }, &focused);
+    form->N7Click();
+    QCOMPARE(focused, QStringLiteral("Edit1:aXc"));
+    QCOMPARE(form->Memo1->lines(), QStringList({"a-c", "a-ca-c"}));
+}
+
+// The addition dialog opens on its checked radio button (the group is the first tab
+// stop); Tab passes the digit count, disabled in decimal, to the amount, selected.
+void TestDialogCommands::additionByKeyboard()
+{
+    form->Memo1->setLines({"A1", "B7"});
+    QString focused;
+    typeIntoDialog(form->PelkoKasanForm, [] {
+        press(Qt::Key_Tab);
+        type("10");
+        press(Qt::Key_Tab);
+        press(Qt::Key_Enter);
+    }, &focused);
+    form->N14Click();
+    QCOMPARE(focused, QStringLiteral("RadioButton2"));
+    QCOMPARE(form->Memo1->lines(), QStringList({"A11", "B17"}));
+
+    // In hexadecimal the radio buttons are off: the digit count comes first.
+    form->PelkoKasanForm->SpeedButton2->click();
+    typeIntoDialog(form->PelkoKasanForm, [] {
+        type("1");
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        press(Qt::Key_Space);  // "取り消し"
+    }, &focused);
+    form->N14Click();
+    QCOMPARE(focused, QStringLiteral("Edit2:2"));
+    QCOMPARE(form->PelkoKasanForm->UpDown1->position(), 1);
+    QCOMPARE(form->Memo1->lines(), QStringList({"A11", "B17"}));
+}
+
+// The numbering dialog opens in the prefix; Tab visits the fields in their tab order,
+// each with its text selected, then "追加".
+void TestDialogCommands::numberingByKeyboard()
+{
+    form->Memo1->setLines({"top"});
+    QString focused;
+    QStringList visited;
+    typeIntoDialog(form->PelkoRenbanForm, [&visited] {
+        type("P");
+        for (const char* text : {"7", "-", "2", "3"}) {
+            press(Qt::Key_Tab);
+            visited.append(QApplication::focusWidget()->objectName() + ":"
+                           + qobject_cast<QLineEdit*>(QApplication::focusWidget())->selectedText());
+            type(text);
+        }
+        press(Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+        press(Qt::Key_Return);
+    }, &focused);
+    form->N17Click();
+    QCOMPARE(focused, QStringLiteral("Edit1:"));
+    QCOMPARE(visited, QStringList({"Edit2:00", "Edit3:", "Edit5:1", "Edit4:16", "Button1"}));
+    QCOMPARE(form->Memo1->lines(), QStringList({"top", "P7-", "P9-", "P11-"}));
 }
 
 QTEST_MAIN(TestDialogCommands)

@@ -1,4 +1,5 @@
 #include "app/Rore23_PelkoUnit.h"
+#include "host/textlistrun.h"
 #include "forms/messagepump.h"
 #include "common/recordingmessages.h"
 #include "texts/PelkoUnit.h"
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +18,14 @@
 
 namespace {
 const QColor grey(235, 235, 235);
+
+// Where a label's text is drawn, in its parent's coordinates.
+QRect inkOf(const QLabel* label)
+{
+    const QSize text(label->fontMetrics().horizontalAdvance(label->text()), label->fontMetrics().height());
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(), text, label->contentsRect())
+        .translated(label->pos());
+}
 
 QStringList numbered(int from, int to)
 {
@@ -30,6 +40,7 @@ class TestMainForm : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir dir;
+    QTemporaryDir config;  // the user's configuration folder
     std::unique_ptr<RecordingMessages> messages;
     std::unique_ptr<TPelkoMainForm> form;
 
@@ -44,6 +55,8 @@ private Q_SLOTS:
     void emptyEditorStatus();
     void dataLineCount_data();
     void dataLineCount();
+    void countAndProgressReadable_data();
+    void countAndProgressReadable();
     void editorColourFollowsRecords_data();
     void editorColourFollowsRecords();
     void selectedRows_data();
@@ -67,12 +80,14 @@ private Q_SLOTS:
     void positionFromIni_data();
     void positionFromIni();
     void closeSavesPosition();
-    void closeWithUnwritableIni();
+    void closeBesideAnUnwritableFolderKeepsAUserCopy();
+    void closeWithNothingWritable();
 };
 
 void TestMainForm::init()
 {
     MessagePump::instance().setInterval(std::chrono::milliseconds(0));
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     textList.clear();
     QFile::remove(iniPath());
     messages = std::make_unique<RecordingMessages>();
@@ -131,6 +146,39 @@ void TestMainForm::dataLineCount()
     QCOMPARE(form->iLineLast, count);
     QCOMPARE(form->Label1->text(), QStringLiteral("データ行数 = %1").arg(count));
     QCOMPARE(form->LastDataLineCount(), count);
+}
+
+void TestMainForm::countAndProgressReadable_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("20,000") << 20000;
+    QTest::newRow("100,000") << 100000;
+}
+
+// The whole count shows, and the progress of a run covers neither it nor another control.
+void TestMainForm::countAndProgressReadable()
+{
+    QFETCH(int, lines);
+    form->show();
+    form->Memo1->setLines(QStringList(lines, QStringLiteral("x")));
+    form->Timer1Timer();
+    QCOMPARE(form->Label1->text(), QStringLiteral("データ行数 = %1").arg(lines));
+    const QRect count = inkOf(form->Label1);
+    QVERIFY(form->Label1->geometry().contains(count));
+
+    TextListRun run(*form);
+    run.showProgress(lines - 1);
+    QCOMPARE(form->Label2->text(), QStringLiteral("%1 / %1").arg(lines));
+    const QRect progress = inkOf(form->Label2);
+    QVERIFY(form->Label2->geometry().contains(progress));
+    QVERIFY(form->rect().contains(count) && form->rect().contains(progress));
+    QVERIFY(!progress.intersects(count));
+    for (QWidget* control : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isVisible() || control == form->Label1 || control == form->Label2)
+            continue;
+        QVERIFY2(!control->geometry().intersects(count), qPrintable(control->objectName()));
+        QVERIFY2(!control->geometry().intersects(progress), qPrintable(control->objectName()));
+    }
 }
 
 void TestMainForm::editorColourFollowsRecords_data()
@@ -196,6 +244,25 @@ void TestMainForm::gutterScrollsWithEditor()
     form->Timer1Timer();
     QCOMPARE(form->Memo1->firstVisibleLine(), 120);
     QCOMPARE(form->Memo2->firstVisibleLine(), 120);
+
+    // Where the user looks: number 121 stands beside editor line 121, the line below it
+    // too, and the gutter is white on silver.
+    for (int line : {120, 121}) {
+        QTextCursor cursor(form->Memo1->document()->findBlockByNumber(line));
+        const QRect editorRow = form->Memo1->cursorRect(cursor);
+        const int editorTop = form->Memo1->viewport()->mapToGlobal(editorRow.topLeft()).y();
+        const int gutterTop = form->Memo2->mapToGlobal(form->Memo2->rowRect(line).topLeft()).y();
+        QVERIFY2(std::abs(editorTop - gutterTop) <= 1, qPrintable(QStringLiteral("%1 %2").arg(editorTop).arg(gutterTop)));
+    }
+    const QImage gutter = form->Memo2->grab().toImage();
+    const QRect row = form->Memo2->rowRect(120);
+    QCOMPARE(gutter.pixelColor(row.left() + 2, row.center().y()), QColor(192, 192, 192));
+    bool white = false;
+    for (int x = row.left(); x <= row.right() && !white; ++x) {
+        for (int y = row.top(); y <= row.bottom() && !white; ++y)
+            white = gutter.pixelColor(x, y) == QColor(Qt::white);
+    }
+    QVERIFY(white);
 }
 
 void TestMainForm::menuOnEmptyEditor()
@@ -363,6 +430,7 @@ void TestMainForm::positionFromIni_data()
     QTest::newRow("hexadecimal left") << QByteArray("[RozevUduv]\nLeft=0x64\nTop=30\n") << false << QPoint(100, 30);
     QTest::newRow("no ini file") << QByteArray() << true << QPoint();
     QTest::newRow("garbage values") << QByteArray("[RozevUduv]\nLeft=x\nTop=1.5\n") << true << QPoint();
+    QTest::newRow("bare x and a sign before 0x") << QByteArray("[RozevUduv]\nLeft=x64\nTop=-0x10\n") << true << QPoint();
 }
 
 void TestMainForm::positionFromIni()
@@ -398,17 +466,36 @@ void TestMainForm::closeSavesPosition()
     QCOMPARE(next.pos(), form->pos());
 }
 
-void TestMainForm::closeWithUnwritableIni()
+void TestMainForm::closeBesideAnUnwritableFolderKeepsAUserCopy()
 {
     QFile blocker(dir.filePath("blocker"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QString path = dir.filePath("blocker/pelko.ini");
-    TPelkoMainForm unwritable(path);
+    const QString beside = dir.filePath("blocker/pelko.ini");  // its folder cannot be made
+    TPelkoMainForm unwritable(beside);
+    unwritable.show();
+    unwritable.move(77, 66);
+    QVERIFY(unwritable.close());
+    QVERIFY(messages->errors.isEmpty());
+    QVERIFY(messages->messages.isEmpty());
+    QSettings userCopy(config.filePath(QCoreApplication::applicationName() + "/pelko.ini"), QSettings::IniFormat);
+    QCOMPARE(userCopy.value("RozevUduv/Left").toInt(), 77);
+    TPelkoMainForm next(beside);
+    QCOMPARE(next.pos(), QPoint(77, 66));
+}
+
+void TestMainForm::closeWithNothingWritable()
+{
+    QFile blocker(dir.filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CONFIG_HOME", dir.filePath("blocker/config").toLocal8Bit());
+    const QString userCopy = dir.filePath("blocker/config/") + QCoreApplication::applicationName() + "/pelko.ini";
+    TPelkoMainForm unwritable(dir.filePath("blocker/pelko.ini"));
     unwritable.show();
     QVERIFY(unwritable.close());
     QCOMPARE(messages->errors.size(), 1);
-    QVERIFY2(messages->errors.first().contains(QDir::toNativeSeparators(path)), qPrintable(messages->errors.first()));
+    QVERIFY2(messages->errors.first().contains(QDir::toNativeSeparators(userCopy)), qPrintable(messages->errors.first()));
 }
 
 QTEST_MAIN(TestMainForm)

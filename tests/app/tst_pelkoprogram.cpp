@@ -2,7 +2,11 @@
 #include "common/recordingmessages.h"
 #include "texts/PelkoUnit.h"
 
+#include <QAction>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,9 +23,18 @@ private:
         return path;
     }
 
+    QRect available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
 private Q_SLOTS:
     void closingDuringARunStopsItFirst();
     void anotherDrawingDropsTheRecords();
+    void undoThatBringsTextsBackDropsTheRecords_data();
+    void undoThatBringsTextsBackDropsTheRecords();
+    void drawingWindowOpensEntirelyOnScreen();
+    void drawingWindowPlacedAgainOnceFramed();
+    void drawingWindowRemembersItsPlaceAndSize();
+    void rememberedPlace_data();
+    void rememberedPlace();
 };
 
 void TestPelkoProgram::closingDuringARunStopsItFirst()
@@ -54,6 +67,146 @@ void TestPelkoProgram::anotherDrawingDropsTheRecords()
     textList = {Pelko{QStringLiteral("2A"), QStringLiteral("V-01"), Point{0, 0, 0}, 0, QStringLiteral("0")}};
     QVERIFY(program.drawingView.openDrawing(sampleCopy("b.dxf")));
     QVERIFY(textList.isEmpty());
+}
+
+void TestPelkoProgram::undoThatBringsTextsBackDropsTheRecords_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("strings changed: the records still name their texts") << QStringList{"V-91", "V-92"} << true;
+    QTest::newRow("a text erased, back after the undo") << QStringList{"V-01", ""} << false;
+    QTest::newRow("a text added, gone after the undo") << QStringList{"V-01", "V-02", "V-03"} << false;
+}
+
+void TestPelkoProgram::undoThatBringsTextsBackDropsTheRecords()
+{
+    // A record whose text the update erased has no handle; once the undo brings the text
+    // back, the next update would add a second one beside it.
+    QFETCH(QStringList, lines);
+    QFETCH(bool, kept);
+    RecordingMessages messages;
+    PelkoProgram program(dir.filePath("pelko.ini"));
+    program.show(sampleCopy("a.dxf"));
+    const cad::DxfDocument& document = *program.drawingHost.document();
+    for (cad::EntityId id : document.entities()) {
+        if (document.type(id) == "TEXT" && document.text(id).string.startsWith("V-0") && textList.size() < 2) {
+            const cad::Point3 at = document.text(id).insertion;
+            textList.append(Pelko{document.key(id), document.text(id).string, Point{at[0], at[1], at[2]}, 0, "文字"});
+        }
+    }
+    const QList<Pelko> fetched = textList;
+    program.mainForm.Memo1->setLines(lines);
+    program.mainForm.Edit2->setText("-10.00");
+    program.mainForm.SpeedButton2Click();
+    QVERIFY(program.drawingView.undoAction()->isEnabled());
+
+    program.drawingView.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.drawingView));
+    QTest::keyClick(&program.drawingView, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!program.drawingView.undoAction()->isEnabled());
+    QCOMPARE(textList.size(), kept ? 2 : 0);
+    if (kept)
+        QCOMPARE(textList[1].sHnd, fetched[1].sHnd);
+    textList.clear();
+}
+
+void TestPelkoProgram::drawingWindowOpensEntirelyOnScreen()
+{
+    RecordingMessages messages;
+    QFile::remove(dir.filePath("first.ini"));
+    PelkoProgram program(dir.filePath("first.ini"));
+    program.show(sampleCopy("a.dxf"));
+    const QRect frame = program.drawingView.frameGeometry();
+    QVERIFY(available().contains(frame));
+    QVERIFY(program.drawingView.frameGeometry() != program.drawingView.geometry());  // the frame counted
+}
+
+// Placed before it is shown, the drawing window can only guess its frame from the main
+// window's; a window manager frames it later, maybe otherwise. Here the main window has
+// no frame at all and the drawing window gets one.
+void TestPelkoProgram::drawingWindowPlacedAgainOnceFramed()
+{
+    cad::DrawingHostConnector connector;
+    cad::DrawingView view(connector);
+    QWidget mainWindow(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    mainWindow.setGeometry(300, 280, 317, 240);
+    mainWindow.show();
+    QCOMPARE(mainWindow.frameGeometry(), mainWindow.geometry());
+    view.pairWith(&mainWindow);
+    view.placeBeside(mainWindow);
+    view.show();
+    const QRect frame = view.frameGeometry();
+    QVERIFY(frame != view.geometry());
+    QVERIFY(available().contains(frame));
+    QCOMPARE(frame.bottom(), available().bottom());  // as tall as the screen allows
+}
+
+void TestPelkoProgram::drawingWindowRemembersItsPlaceAndSize()
+{
+    RecordingMessages messages;
+    const QString ini = dir.filePath("remembers.ini");
+    QFile::remove(ini);
+    QRect frame;
+    {
+        PelkoProgram program(ini);
+        program.show(sampleCopy("a.dxf"));
+        program.drawingView.setGeometry(60, 50, 500, 400);
+        frame = program.drawingView.frameGeometry();
+        QVERIFY(program.mainForm.close());
+    }
+    QVERIFY(messages.errors.isEmpty());
+    QSettings settings(ini, QSettings::IniFormat);
+    QCOMPARE(settings.value("DrawingWindow/Left").toInt(), frame.left());
+    QCOMPARE(settings.value("DrawingWindow/Top").toInt(), frame.top());
+    QCOMPARE(settings.value("DrawingWindow/Width").toInt(), frame.width());
+    QCOMPARE(settings.value("DrawingWindow/Height").toInt(), frame.height());
+
+    PelkoProgram next(ini);
+    next.show();
+    QCOMPARE(next.drawingView.frameGeometry(), frame);
+    QCOMPARE(next.drawingView.size(), QSize(500, 400));
+}
+
+void TestPelkoProgram::rememberedPlace_data()
+{
+    // Frames relative to the screen's free area: no size means beside the main window,
+    // a null size all of the area.
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("off the screen: at its right edge") << QByteArray("Left=5000\nTop=-300\nWidth=450\nHeight=350\n")
+                                                       << QSize(450, 350);
+    QTest::newRow("larger than the screen: all of it") << QByteArray("Left=0\nTop=0\nWidth=9000\nHeight=9000\n")
+                                                       << QSize(0, 0);
+    QTest::newRow("no size") << QByteArray("Left=10\nTop=10\n") << QSize();
+    QTest::newRow("empty size") << QByteArray("Left=10\nTop=10\nWidth=0\nHeight=300\n") << QSize();
+    QTest::newRow("no integer") << QByteArray("Left=x10\nTop=10\nWidth=450\nHeight=350\n") << QSize();
+}
+
+void TestPelkoProgram::rememberedPlace()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(QSize, size);
+    RecordingMessages messages;
+    QRect expected;
+    if (size == QSize(0, 0))
+        expected = available();
+    else if (size.isValid())
+        expected = QRect(available().right() + 1 - size.width(), available().top(), size.width(), size.height());
+    else {
+        QFile::remove(dir.filePath("none.ini"));
+        PelkoProgram beside(dir.filePath("none.ini"));
+        beside.show();
+        expected = beside.drawingView.frameGeometry();
+    }
+
+    const QString ini = dir.filePath("place.ini");
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[DrawingWindow]\n" + section);
+    file.close();
+    PelkoProgram program(ini);
+    program.show();
+    QCOMPARE(program.drawingView.frameGeometry(), expected);
 }
 
 QTEST_MAIN(TestPelkoProgram)

@@ -47,12 +47,34 @@ QStringList valveTags(int first, int count)
     return tags;
 }
 
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// "取得": a window dragged to the right around the column of tags, then Enter.
+void fetchTheValveTags(PelkoProgram& program)
+{
+    cad::DrawingCanvas& canvas = *program.drawingView.canvas();
+    QTimer::singleShot(0, &canvas, [&] {
+        const QPoint from = canvas.toScreen(QPointF(28, 92)).toPoint();
+        const QPoint to = canvas.toScreen(QPointF(50, 12)).toPoint();
+        QTest::mousePress(&canvas, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&canvas, to);
+        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, to);
+        QTest::keyClick(&canvas, Qt::Key_Return);
+    });
+    program.mainForm.SpeedButton1Click();
+}
+
 }  // namespace
 
 class TestRoundTrip : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void renumberTheValveTags();
+    void undoAndRedoTheUpdateAndTheAlign();
 };
 
 void TestRoundTrip::renumberTheValveTags()
@@ -77,22 +99,12 @@ void TestRoundTrip::renumberTheValveTags()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QVERIFY(view.openDrawing(path));
 
-    // "取得": a window dragged to the right around the column of tags, then Enter.
-    cad::DrawingCanvas& canvas = *view.canvas();
-    QTimer::singleShot(0, &canvas, [&] {
-        const QPoint from = canvas.toScreen(QPointF(28, 92)).toPoint();
-        const QPoint to = canvas.toScreen(QPointF(50, 12)).toPoint();
-        QTest::mousePress(&canvas, Qt::LeftButton, {}, from);
-        QTest::mouseMove(&canvas, to);
-        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, to);
-        QTest::keyClick(&canvas, Qt::Key_Return);
-    });
-    form.SpeedButton1Click();
+    fetchTheValveTags(program);
     QCOMPARE(form.Memo1->lines(), valveTags(1, 8));
     QCOMPARE(form.Edit1->text(), QStringLiteral("0.00"));
     QCOMPARE(form.Edit2->text(), QStringLiteral("-10.00"));
     form.Timer1Timer();  // the caret on the first line: its text lights up
-    QCOMPARE(canvas.caretText(), drawingHost.document()->find(textList[0].sHnd));
+    QCOMPARE(view.canvas()->caretText(), drawingHost.document()->find(textList[0].sHnd));
 
     // "すべて加算" by 10, two more lines, and "更新".
     QTimer::singleShot(0, form.PelkoKasanForm, [&] {
@@ -135,6 +147,71 @@ void TestRoundTrip::renumberTheValveTags()
         QCOMPARE(text["string"].toString(), valveTags(19 + i, 1)[0]);
         QCOMPARE(text["insert"].toArray(), (QJsonArray{32.0, 5.0 - 10 * i, 0.0}));
     }
+}
+
+void TestRoundTrip::undoAndRedoTheUpdateAndTheAlign()
+{
+    // Each host command is one step of the drawing window's undo: Ctrl+Z takes back a
+    // whole align, then a whole update, and the file saved then is the file as opened.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sample.dxf");
+    QVERIFY(QFile::copy(QStringLiteral(PELKO_SOURCE_DIR "/samples/sample.dxf"), path));
+    const QByteArray opened = contentOf(path);
+    QLocale::setDefault(QLocale::c());
+    MessagePump::instance().setInterval(std::chrono::milliseconds(0));
+    RecordingMessages messages;
+    PelkoProgram program(dir.filePath("pelko.ini"));
+    TPelkoMainForm& form = program.mainForm;
+    cad::DrawingView& view = program.drawingView;
+    program.show(path);
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto press = [&](const QKeySequence& keys) {
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTest::keySequence(&view, keys);
+    };
+    const auto saved = [&] {
+        view.saveAction()->trigger();
+        return contentOf(path);
+    };
+
+    fetchTheValveTags(program);
+    QVERIFY(!view.undoAction()->isEnabled());  // a pick changes nothing
+    form.Memo1->setLines(valveTags(31, 10));
+    form.Edit2->setText(QStringLiteral("-10.00"));
+    form.SpeedButton2Click();
+    const QByteArray updated = saved();
+    QVERIFY(updated != opened);
+
+    // The run owns the drawing: while it runs, the undo waits.
+    bool duringTheRun = false;
+    QTimer::singleShot(0, &view, [&] {
+        duringTheRun = form.textListBusy && program.drawingHost.inCommand();
+        QVERIFY(!view.undoAction()->isEnabled());
+        const QByteArray before = program.drawingHost.document()->toBytes();
+        press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QVERIFY(program.drawingHost.document()->toBytes() == before);
+    });
+    form.Edit1->setText(QStringLiteral("5.00"));
+    form.SpeedButton6Click();
+    QVERIFY(duringTheRun);
+    const QByteArray aligned = saved();
+    QVERIFY(aligned != updated);
+
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(view.isWindowModified());
+    QVERIFY(saved() == updated);
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(saved() == opened);
+    QVERIFY(!view.undoAction()->isEnabled());
+    QVERIFY(!view.isWindowModified());
+    press(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    press(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    QVERIFY(!view.redoAction()->isEnabled());
+    QVERIFY(view.isWindowModified());
+    QVERIFY(saved() == aligned);
+    QVERIFY2(messages.errors.isEmpty() && messages.messages.isEmpty(),
+             qPrintable((messages.errors + messages.messages).join('\n')));
 }
 
 QTEST_MAIN(TestRoundTrip)

@@ -6,13 +6,29 @@
 
 class TestWindowSettings : public QObject {
     Q_OBJECT
+private:
+    QTemporaryDir config;  // the user's configuration folder
+
+    // A path whose folder cannot be made: it would lie inside a plain file.
+    QString unwritablePath(const QTemporaryDir& dir, const QString& name)
+    {
+        QFile blocker(dir.filePath("file"));
+        blocker.open(QIODevice::WriteOnly);
+        return dir.filePath("file/" + name);
+    }
+
 private Q_SLOTS:
+    void init() { qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit()); }
+
     void iniPath_data();
     void iniPath();
-    void readEdge_data();
-    void readEdge();
+    void iniInteger_data();
+    void iniInteger();
+    void readInteger_data();
+    void readInteger();
     void writeThenRead();
-    void unwritableFile();
+    void userCopyWhereTheExecutableFolderIsNotWritable();
+    void nothingWritable();
 };
 
 void TestWindowSettings::iniPath_data()
@@ -32,21 +48,59 @@ void TestWindowSettings::iniPath()
     QCOMPARE(IniPathForExecutable(executable), ini);
 }
 
-void TestWindowSettings::readEdge_data()
+void TestWindowSettings::iniInteger_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("value");
+    QTest::newRow("decimal") << "120" << true << 120;
+    QTest::newRow("plus sign") << "+7" << true << 7;
+    QTest::newRow("minus sign") << "-8" << true << -8;
+    QTest::newRow("lowest") << "-2147483648" << true << int(INT32_MIN);
+    QTest::newRow("0x") << "0x64" << true << 100;
+    QTest::newRow("0X") << "0X64" << true << 100;
+    QTest::newRow("dollar") << "$64" << true << 100;
+    QTest::newRow("32-bit pattern") << "$FFFFFFFF" << true << -1;
+    QTest::newRow("bare x") << "x64" << false << 0;
+    QTest::newRow("bare X") << "X64" << false << 0;
+    QTest::newRow("sign before 0x") << "-0x10" << false << 0;
+    QTest::newRow("sign before dollar") << "+$10" << false << 0;
+    QTest::newRow("prefix alone") << "0x" << false << 0;
+    QTest::newRow("sign alone") << "-" << false << 0;
+    QTest::newRow("leading blank") << " 5" << false << 0;
+    QTest::newRow("trailing blank") << "5 " << false << 0;
+    QTest::newRow("fraction") << "1.5" << false << 0;
+    QTest::newRow("beyond 32 bits") << "2147483648" << false << 0;
+    QTest::newRow("nine hexadecimal digits") << "$100000000" << false << 0;
+    QTest::newRow("full-width digits") << "１２" << false << 0;
+    QTest::newRow("empty") << "" << false << 0;
+}
+
+void TestWindowSettings::iniInteger()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+    const std::optional<int32_t> read = ReadIniInteger(text);
+    QCOMPARE(read.has_value(), valid);
+    if (valid)
+        QCOMPARE(*read, value);
+}
+
+void TestWindowSettings::readInteger_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("left");
     QTest::newRow("decimal") << QByteArray("[RozevUduv]\nLeft=120\n") << 120;
-    QTest::newRow("negative") << QByteArray("[RozevUduv]\nLeft=-8\n") << -8;
-    QTest::newRow("0x hexadecimal") << QByteArray("[RozevUduv]\nLeft=0x64\n") << 100;
-    QTest::newRow("0X hexadecimal") << QByteArray("[RozevUduv]\nLeft=0X64\n") << 100;
-    QTest::newRow("dollar hexadecimal") << QByteArray("[RozevUduv]\nLeft=$64\n") << 100;
+    QTest::newRow("blanks around the value") << QByteArray("[RozevUduv]\nLeft = 0x64 \n") << 100;
+    QTest::newRow("bare x") << QByteArray("[RozevUduv]\nLeft=x64\n") << -1;
     QTest::newRow("garbage") << QByteArray("[RozevUduv]\nLeft=abc\n") << -1;
+    QTest::newRow("a list") << QByteArray("[RozevUduv]\nLeft=1,2\n") << -1;
     QTest::newRow("other section") << QByteArray("[Other]\nLeft=5\n") << -1;
     QTest::newRow("no file") << QByteArray() << -1;
 }
 
-void TestWindowSettings::readEdge()
+void TestWindowSettings::readInteger()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, left);
@@ -57,26 +111,38 @@ void TestWindowSettings::readEdge()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    QCOMPARE(WindowSettings(path).readEdge("Left", -1), left);
+    QCOMPARE(WindowSettings(path).readInteger("RozevUduv", "Left").value_or(-1), left);
 }
 
 void TestWindowSettings::writeThenRead()
 {
     QTemporaryDir dir;
     const WindowSettings settings(dir.filePath("pelko.ini"));
-    QVERIFY(settings.writePosition({-20, 345}));
-    QCOMPARE(settings.readEdge("Left", 0), -20);
-    QCOMPARE(settings.readEdge("Top", 0), 345);
+    QCOMPARE(settings.path(), dir.filePath("pelko.ini"));
+    QVERIFY(settings.writeIntegers("RozevUduv", {{"Left", -20}, {"Top", 345}}));
+    QCOMPARE(settings.readInteger("RozevUduv", "Left"), std::optional<int32_t>(-20));
+    QCOMPARE(settings.readInteger("RozevUduv", "Top"), std::optional<int32_t>(345));
+    QFile file(settings.path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("[RozevUduv]\nLeft=-20\nTop=345\n"));
 }
 
-void TestWindowSettings::unwritableFile()
+void TestWindowSettings::userCopyWhereTheExecutableFolderIsNotWritable()
 {
     QTemporaryDir dir;
-    QFile blocker(dir.filePath("file"));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    // The ini file would have to live inside a plain file.
-    QVERIFY(!WindowSettings(dir.filePath("file/pelko.ini")).writePosition({1, 2}));
+    const QString beside = unwritablePath(dir, "pelko.ini");
+    const WindowSettings settings(beside);
+    QCOMPARE(settings.path(), config.filePath(QCoreApplication::applicationName() + "/pelko.ini"));
+    QVERIFY(settings.writeIntegers("RozevUduv", {{"Left", 7}}));
+    QCOMPARE(WindowSettings(beside).readInteger("RozevUduv", "Left"), std::optional<int32_t>(7));
+}
+
+void TestWindowSettings::nothingWritable()
+{
+    QTemporaryDir dir;
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", unwritablePath(home, "config").toLocal8Bit());
+    QVERIFY(!WindowSettings(unwritablePath(dir, "pelko.ini")).writeIntegers("RozevUduv", {{"Left", 1}}));
 }
 
 QTEST_GUILESS_MAIN(TestWindowSettings)

@@ -1,10 +1,20 @@
 // pelko-texts list, apply and resave: output format and escapes, edits saved with a
-// backup, and errors that name the file and line and write nothing.
+// backup, and errors that name the file and line and write nothing: on a full disk too,
+// and for inputs and outputs that are no regular files.
 
 #include "textscommands.h"
 #include "tsvfield.h"
 
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 
 using cli::runTexts;
 
@@ -18,6 +28,14 @@ const QByteArray kDrawing =
     "0\r\nTEXT\r\n5\r\n2C\r\n8\r\n0\r\n10\r\n7\r\n20\r\n8\r\n1\r\nodd\r\n72\r\n9\r\n"
     "0\r\nLINE\r\n5\r\n2D\r\n8\r\n0\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21\r\n1\r\n"
     "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+
+// Handles as the file writes them (small letters, leading zeros) and strings with control
+// characters: raw CR and BEL, ESC in caret notation, a caret, a half surrogate pair.
+const QByteArray kControls =
+    "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+    "0\nTEXT\n5\n2e\n8\n0\n10\n1\n20\n2\n1\nred\r^[[31m\x07" "bell\n"
+    "0\nTEXT\n5\n00f1\n8\nL^Iayer\n10\n3\n20\n4\n1\n^ ^ caret \\U+D83D\\\n"
+    "0\nENDSEC\n0\nEOF\n";
 
 QByteArray contentOf(const QString& path)
 {
@@ -60,6 +78,12 @@ private slots:
         QTest::newRow("tab") << "a\tb" << "a\\tb";
         QTest::newRow("line feed") << "a\nb" << "a\\nb";
         QTest::newRow("backslash") << "\\U+0041\\" << "\\\\U+0041\\\\";
+        QTest::newRow("carriage return") << "a\r" << "a\\r";
+        QTest::newRow("terminal escape") << "\x1b]0;x\x07" << "\\u001B]0;x\\u0007";
+        QTest::newRow("null and delete") << QString(QChar(0)) + u'\x7f' << "\\u0000\\u007F";
+        QTest::newRow("C1 control") << "\u009b2J" << "\\u009B2J";
+        QTest::newRow("surrogate pair kept") << "😀" << "😀";
+        QTest::newRow("half a surrogate pair") << QString(QChar(0xDE00)) + u'x' << "\\uDE00x";
     }
     void escapesFields()
     {
@@ -73,6 +97,45 @@ private slots:
     {
         QVERIFY(!cli::unescapeField(u"a\\"));
         QVERIFY(!cli::unescapeField(u"a\\x"));
+        QVERIFY(!cli::unescapeField(u"\\u12"));
+        QVERIFY(!cli::unescapeField(u"\\u12G4"));
+        QVERIFY(!cli::unescapeField(u"\\u+123"));
+        QCOMPARE(cli::unescapeField(u"\\u001b\\u00E9x"), QStringLiteral("\x1b\u00e9x"));
+    }
+
+    void listsHandlesAsWrittenAndEscapesControls()
+    {
+        writeFile(drawing_, kControls);
+        const cli::CommandResult result = runTexts({QStringLiteral("list"), drawing_});
+        QCOMPARE(result.message, QString());
+        QCOMPARE(result.output, QByteArray("2e\t0\t0\t1\t2\t0\tred\\r\\u001B[31m\\u0007bell\n"
+                                           "00f1\tL\\tayer\t0\t3\t4\t0\t^^caret \\uD83D\\\\\n"));
+    }
+
+    // What list gives, cut to handle and string, apply takes back without a change; the
+    // same strings edited are written in the file's notation.
+    void appliesWhatListGives()
+    {
+        writeFile(drawing_, kControls);
+        const QList<QByteArray> lines = runTexts({QStringLiteral("list"), drawing_}).output.split('\n');
+        QByteArray edits;
+        for (const QByteArray& line : lines) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() == 7)
+                edits += fields[0] + '\t' + fields[6] + '\n';
+        }
+        writeFile(edits_, edits);
+        cli::CommandResult result = runTexts({QStringLiteral("apply"), drawing_, edits_});
+        QCOMPARE(result.message, QString());
+        QCOMPARE(contentOf(drawing_), kControls);
+        QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("plan.bak"))));
+
+        writeFile(edits_, edits.replace("bell", "BELL").replace("caret", "CARET"));
+        result = runTexts({QStringLiteral("apply"), drawing_, edits_});
+        QCOMPARE(result.message, QString());
+        QByteArray expected = kControls;
+        expected.replace("red\r^[[31m\x07" "bell", "red^M^[[31m^GBELL").replace("^ ^ caret \\U+D83D\\", "^ ^ CARET \\U+D83D\\");
+        QCOMPARE(contentOf(drawing_), expected);
     }
 
     void listsTexts()
@@ -92,7 +155,7 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(contentOf(dir_.filePath(QStringLiteral("plan.bak"))), kDrawing);
         QByteArray expected = kDrawing;
-        expected.replace("back\\slash\ttab", "same\\").replace("1\r\n\x95\x5c\r\n", "1\r\n\x90\x56\x82\xb5\x82\xa2\t\x95\x5c\r\n");
+        expected.replace("back\\slash\ttab", "same\\").replace("1\r\n\x95\x5c\r\n", "1\r\n\x90\x56\x82\xb5\x82\xa2^I\x95\x5c\r\n");
         QCOMPARE(contentOf(drawing_), expected);
     }
 
@@ -100,12 +163,23 @@ private slots:
     {
         QTest::addColumn<QByteArray>("edits");
         QTest::addColumn<QString>("message");  // after "<path>: "
-        QTest::newRow("unknown handle") << QByteArray("2A\tx\n99\ty\n") << "plan.dxf: ハンドル 99 の図形はありません。";
-        QTest::newRow("no text") << QByteArray("2D\tx\n") << "ハンドル 2D: plan.dxf: 69 行目: 図形は TEXT ではなく LINE です。";
-        QTest::newRow("line break") << QByteArray("2A\ta\\nb\n") << "ハンドル 2A: plan.dxf: TEXT は 1 行の文字なので、改行を含められません。";
+        QTest::newRow("unknown handle") << QByteArray("2A\tx\n99\ty\n") << "edits.tsv: 2 行目: ハンドル 99 の図形は図面にありません。";
+        QTest::newRow("no text") << QByteArray("2D\tx\n") << "edits.tsv: 1 行目: ハンドル 2D: plan.dxf: 69 行目: 図形は TEXT ではなく LINE です。";
         QTest::newRow("no tab") << QByteArray("2A\tx\n2B x\n") << "edits.tsv: 2 行目: 「ハンドル、タブ、新しい文字列」の形になっていません。";
-        QTest::newRow("bad escape") << QByteArray("2A\ta\\b\n") << "edits.tsv: 1 行目: バックスラッシュで始まる書き方は \\t、\\n、\\\\ だけです。";
-        QTest::newRow("twice") << QByteArray("2A\tx\n2a\ty\n") << "edits.tsv: 2 行目: ハンドル 2a が 2 回書かれています。";
+        QTest::newRow("the seven columns of list")
+            << QByteArray("2A\tTAB\\tLAYER\t0\t1.5\t-2\t0\tnew\n")
+            << "edits.tsv: 1 行目: タブが 2 つ以上あります。1 行は「ハンドル、タブ、新しい文字列」で、文字列の中のタブは \\t と書きます。";
+        QTest::newRow("raw control character") << QByteArray("2A\ta\rb\n")
+                                               << "edits.tsv: 1 行目: 制御文字がそのまま書かれています。\\r や \\uXXXX の形で書いてください。";
+        QTest::newRow("bad escape") << QByteArray("2A\ta\\b\n")
+                                    << "edits.tsv: 1 行目: バックスラッシュで始まる書き方は \\t、\\n、\\r、\\\\、\\uXXXX だけです。";
+        QTest::newRow("twice") << QByteArray("2A\tx\n2a\ty\n") << "edits.tsv: 2 行目: ハンドル 2a の図形は 1 行目にも書かれています。";
+        QTest::newRow("twice, spelled otherwise") << QByteArray("2B\tx\n\n02b\ty\n")
+                                                  << "edits.tsv: 3 行目: ハンドル 02b の図形は 1 行目にも書かれています。";
+        QTest::newRow("long handle") << QByteArray(5000, 'A') + "\tx\n"
+                                     << "edits.tsv: 1 行目: ハンドル " + QString(40, u'A') + "… の図形は図面にありません。";
+        QTest::newRow("escaped terminal control") << QByteArray("\\u001B[2J\tx\n")
+                                                  << "edits.tsv: 1 行目: ハンドル \\u001B[2J の図形は図面にありません。";
         QTest::newRow("not UTF-8") << QByteArray("2A\t\x95\x5c\n") << "edits.tsv: UTF-8 のテキストではありません。";
     }
     void refusesBadEdits()
@@ -125,6 +199,96 @@ private slots:
         const QString out = dir_.filePath(QStringLiteral("out.dxf"));
         QCOMPARE(runTexts({QStringLiteral("resave"), drawing_, out}).exitCode, 0);
         QCOMPARE(contentOf(out), kDrawing);
+    }
+
+    // Run as a program: a FIFO without a writer would hold an open for ever.
+    void refusesWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("drawing is a FIFO") << QStringList{"list", "pipe"} << "pipe";
+        QTest::newRow("edits are a FIFO") << QStringList{"apply", "plan.dxf", "pipe"} << "pipe";
+        QTest::newRow("output is a FIFO") << QStringList{"resave", "plan.dxf", "pipe"} << "pipe";
+        QTest::newRow("drawing is a folder") << QStringList{"list", "folder"} << "folder";
+        QTest::newRow("drawing is a device") << QStringList{"list", "/dev/zero"} << "/dev/zero";
+    }
+    void refusesWhatIsNoRegularFile()
+    {
+#ifdef Q_OS_UNIX
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, refused);
+        const QString pipe = dir_.filePath(QStringLiteral("pipe"));
+        QFile::remove(pipe);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        QDir(dir_.path()).mkdir(QStringLiteral("folder"));
+        for (qsizetype i = 1; i < arguments.size(); ++i)
+            arguments[i] = arguments[i].startsWith(u'/') ? arguments[i] : dir_.filePath(arguments[i]);
+        QProcess process;
+        process.start(QStringLiteral(PELKO_TEXTS), arguments);
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            QFAIL("pelko-texts did not end");
+        }
+        QCOMPARE(process.exitCode(), 1);
+        const QString path = refused.startsWith(u'/') ? refused : dir_.filePath(refused);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 QStringLiteral("pelko-texts: %1: 通常のファイルではありません（FIFO、デバイス、フォルダーなど）。\n").arg(path));
+        QVERIFY(!QFileInfo(pipe).isFile());
+        QCOMPARE(contentOf(drawing_), kDrawing);
+#else
+        QSKIP("no FIFOs here");
+#endif
+    }
+
+    // A real full disk: a small file system of its own, in a mount namespace of this
+    // process's own so that nothing outlives the test. Needs the right to mount.
+    void changesNothingOnAFullDisk_data()
+    {
+        QTest::addColumn<int>("freeKiB");
+        for (int kib : {0, 4, 8, 12, 16, 20})
+            QTest::newRow(qPrintable(QStringLiteral("%1 KiB free").arg(kib))) << kib;
+    }
+    void changesNothingOnAFullDisk()
+    {
+#ifdef Q_OS_LINUX
+        QFETCH(int, freeKiB);
+        static const bool mountable = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        if (!mountable)
+            QSKIP("no right to mount a file system");
+        QTemporaryDir mountPoint;
+        const QByteArray where = QFile::encodeName(mountPoint.path());
+        QCOMPARE(::mount("tmpfs", where.constData(), "tmpfs", 0, "size=512k"), 0);
+        const auto unmount = qScopeGuard([&] { ::umount2(where.constData(), MNT_DETACH); });
+        // A drawing of about 24 KB, its backup, and a filler that takes all space but what is left.
+        QByteArray texts;
+        for (int i = 0; i < 420; ++i)
+            texts += QByteArray("0\r\nTEXT\r\n5\r\n") + QByteArray::number(0x100 + i, 16) + "\r\n8\r\n0\r\n10\r\n0\r\n20\r\n"
+                     + QByteArray::number(i) + "\r\n1\r\nText number " + QByteArray::number(i) + "\r\n";
+        QByteArray bytes = kDrawing;
+        bytes.insert(bytes.indexOf("0\r\nENDSEC\r\n0\r\nEOF"), texts);
+        const QString drawing = mountPoint.filePath(QStringLiteral("plan.dxf"));
+        const QString backup = mountPoint.filePath(QStringLiteral("plan.bak"));
+        writeFile(drawing, bytes);
+        writeFile(backup, "old backup");
+        writeFile(edits_, "2A\tchanged\n");
+        {
+            QFile filler(mountPoint.filePath(QStringLiteral("filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) == block.size()) {
+            }
+            filler.resize(std::max<qint64>(0, filler.size() - 1024 * freeKiB));
+        }
+        cli::CommandResult result = runTexts({QStringLiteral("apply"), drawing, edits_});
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.message, drawing + QStringLiteral(": ディスクに空きがないため保存できませんでした。ファイルは元のままです。"));
+        QVERIFY(contentOf(drawing) == bytes);
+        QCOMPARE(contentOf(backup), QByteArray("old backup"));
+        QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files), (QStringList{"filler", "plan.bak", "plan.dxf"}));
+#else
+        QSKIP("a small file system is made on Linux only");
+#endif
     }
 
     void refusesUnreadableDrawings_data()

@@ -9,6 +9,8 @@ private Q_SLOTS:
     void toFullWidth();
     void toHalfWidth_data();
     void toHalfWidth();
+    void pairedSymbols_data();
+    void pairedSymbols();
     void roundTrips_data();
     void roundTrips();
 };
@@ -24,17 +26,16 @@ void TestAcadCtrl2016::toFullWidth_data()
     QTest::newRow("reverse solidus stays") << "\\" << "\\";
     QTest::newRow("yen and other signs") << "\u00A5\u00A2\u00A3\u00AC\u00AF\u00A6\u20A9"
                                          << "\uFFE5\uFFE0\uFFE1\uFFE2\uFFE3\uFFE4\uFFE6";
-    QTest::newRow("kana joins, lone mark spaces") << "ｶﾞｷﾟ" << "ガキ\u309C";
+    QTest::newRow("kana joins, lone mark combines") << "ｶﾞｷﾟ" << "ガキ\u309A";
     QTest::newRow("semi-voiced and vu") << "ﾊﾟﾌﾟｳﾞ" << "パプヴ";
     QTest::newRow("wa and wo voiced") << "ﾜﾞｦﾞ" << "ヷヺ";
-    QTest::newRow("lone voiced mark") << "ﾞｱﾞ" << "\u309Bア\u309B";
+    QTest::newRow("lone marks") << "ﾞｱﾞﾟｶﾞﾞ" << "\u3099ア\u3099\u309Aガ\u3099";
     QTest::newRow("plain kana") << "ｱｲｳｴｵｧｯｰﾝ" << "アイウエオァッーン";
     QTest::newRow("punctuation") << "｡｢｣､･" << "。「」、・";
     QTest::newRow("full-width kana with marks joins") << "ハ\u309Bハ\u309Cカﾞ" << "バパガ";
     QTest::newRow("hiragana and kanji stay") << "ひらがな、は\u309B漢字" << "ひらがな、は\u309B漢字";
     QTest::newRow("combining mark stays") << "ｶ\u3099" << "カ\u3099";
     QTest::newRow("hangul") << "\uFFA0\uFFA1\uFFC2\uFFDC" << "\u3164\u3131\u314F\u3163";
-    QTest::newRow("half-width forms without a mapping") << "\uFFE8\uFFE9\uFFED\uFFEE\u2985" << "\uFFE8\uFFE9\uFFED\uFFEE\u2985";
     QTest::newRow("already full width") << "Ａ　ガ。" << "Ａ　ガ。";
     QTest::newRow("surrogate pair stays") << "\U0001F600a" << "\U0001F600ａ";
     QTest::newRow("empty") << "" << "";
@@ -68,7 +69,6 @@ void TestAcadCtrl2016::toHalfWidth_data()
     QTest::newRow("kana without half-width form") << "ヶヵヰヱ" << "ヶヵヰヱ";
     QTest::newRow("hiragana and kanji stay") << "がひらがな漢字" << "がひらがな漢字";
     QTest::newRow("hangul") << "\u3164\u3131\u314F\u3163" << "\uFFA0\uFFA1\uFFC2\uFFDC";
-    QTest::newRow("shapes and arrows stay") << "■○←│⦅" << "■○←│⦅";
     QTest::newRow("already half width") << "a ｶﾞ｡" << "a ｶﾞ｡";
     QTest::newRow("text grows") << QString("aガ").repeated(1000) << QString("aｶﾞ").repeated(1000);
     QTest::newRow("grows late in the text") << QString("a").repeated(1000) + "ガパ" << QString("a").repeated(1000) + "ｶﾞﾊﾟ";
@@ -81,6 +81,39 @@ void TestAcadCtrl2016::toHalfWidth()
     QFETCH(QString, expected);
     ToHalfWidth(input);
     QCOMPARE(input, expected);
+}
+
+void TestAcadCtrl2016::pairedSymbols_data()
+{
+    QTest::addColumn<QString>("full");
+    QTest::addColumn<QString>("half");
+    QTest::newRow("white parenthesis left") << "\uFF5F" << "\u2985";
+    QTest::newRow("white parenthesis right") << "\uFF60" << "\u2986";
+    QTest::newRow("box line") << "\u2502" << "\uFFE8";
+    QTest::newRow("arrow left") << "\u2190" << "\uFFE9";
+    QTest::newRow("arrow up") << "\u2191" << "\uFFEA";
+    QTest::newRow("arrow right") << "\u2192" << "\uFFEB";
+    QTest::newRow("arrow down") << "\u2193" << "\uFFEC";
+    QTest::newRow("square") << "\u25A0" << "\uFFED";
+    QTest::newRow("circle") << "\u25CB" << "\uFFEE";
+}
+
+// Symbols whose width forms Unicode pairs and Windows maps: both ways, each left
+// alone by the mapping towards its own width.
+void TestAcadCtrl2016::pairedSymbols()
+{
+    QFETCH(QString, full);
+    QFETCH(QString, half);
+    QString widened = half;
+    ToFullWidth(widened);
+    QCOMPARE(widened, full);
+    QString narrowed = full;
+    ToHalfWidth(narrowed);
+    QCOMPARE(narrowed, half);
+    ToFullWidth(full);
+    QCOMPARE(full, widened);
+    ToHalfWidth(half);
+    QCOMPARE(half, narrowed);
 }
 
 void TestAcadCtrl2016::roundTrips_data()
@@ -99,6 +132,8 @@ void TestAcadCtrl2016::roundTrips_data()
     QTest::newRow("half-width katakana") << kana;
     QTest::newRow("voiced kana") << "ｶﾞｷﾞｸﾞｹﾞｺﾞﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟｳﾞﾜﾞｦﾞ";
     QTest::newRow("mixed") << "ｺﾝﾋﾟｭｰﾀ 123 \"CAD\"";
+    QTest::newRow("lone sound marks") << "ﾞｱﾟﾟ";
+    QTest::newRow("paired symbols") << "\u2985\u2986\uFFE8\uFFE9\uFFEA\uFFEB\uFFEC\uFFED\uFFEE";
 }
 
 // Half width to full width and back gives the text again.

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void afterPairRunsAfterEveryPair();
     void replaceAll_data();
     void replaceAll();
+    void ignoreCaseMapsEveryGreekLetterWithIotaSubscript();
     void parenthesesToFull_data();
     void parenthesesToFull();
 };
@@ -181,6 +182,12 @@ void TestZenHanUtil::replaceAll_data()
     QTest::newRow("final sigma is not sigma") << "\u03C2" << "\u03C3" << "x" << true << "\u03C2";
     QTest::newRow("sigma folds") << "\u03C3" << "\u03A3" << "x" << true << "x";
     QTest::newRow("kana unaffected") << "ガｶﾞ" << "ｶﾞ" << "ガ" << true << "ガガ";
+    QTest::newRow("iota subscript with psili") << "\u1F80\u1F88" << "\u1F80" << "x" << true << "xx";
+    QTest::newRow("iota subscript, upper search") << "\u1F97\u1FA7" << "\u1F9F\u1FAF" << "x" << true << "x";
+    QTest::newRow("alpha, eta, omega with iota subscript") << "\u1FB3\u1FC3\u1FF3" << "\u1FBC\u1FCC\u1FFC"
+                                                           << "x" << true << "x";
+    QTest::newRow("iota subscript, case off") << "\u1FB3" << "\u1FBC" << "x" << false << "\u1FB3";
+    QTest::newRow("no single upper case: stays") << "\u1FB2\u00DF" << "\u1FB2\u00DF" << "x" << true << "x";
 }
 
 void TestZenHanUtil::replaceAll()
@@ -191,6 +198,23 @@ void TestZenHanUtil::replaceAll()
     QFETCH(bool, ignoreCase);
     QFETCH(QString, expected);
     QCOMPARE(ReplaceAll(text, search, replacement, ignoreCase), expected);
+}
+
+// The 27 lower-case letters whose full upper case is two letters each match their
+// one-letter upper case (the title case form) when case is ignored.
+void TestZenHanUtil::ignoreCaseMapsEveryGreekLetterWithIotaSubscript()
+{
+    int matched = 0;
+    for (char16_t lower = 0x1F80; lower <= 0x1FF3; ++lower) {
+        const QString letter(QChar{lower});
+        const QString upper(QChar(QChar::toTitleCase(char32_t(lower))));
+        if (QChar::toUpper(char32_t(lower)) != lower || upper == letter)
+            continue;
+        QCOMPARE(ReplaceAll(letter, upper, u"x", true), QStringLiteral("x"));
+        QCOMPARE(ReplaceAll(upper, letter, u"x", true), QStringLiteral("x"));
+        ++matched;
+    }
+    QCOMPARE(matched, 27);
 }
 
 void TestZenHanUtil::parenthesesToFull_data()

@@ -110,14 +110,17 @@ void TestPelkoKasanUnit::initialState()
     }
     QVERIFY(!form_->Button1->autoDefault());
     QVERIFY(!form_->Button2->autoDefault());
-    QCOMPARE(TabOrder(form_),
-             (QStringList{"RadioButton1", "RadioButton2", "Edit2", "Edit1", "Button1", "Button2"}));
+    // The radio group is one stop, its checked button; the spinner takes no focus.
+    QCOMPARE(TabOrder(form_), (QStringList{"RadioButton2", "Edit2", "Edit1", "Button1", "Button2"}));
 
     const AdditionSettings settings = form_->settings();
     QCOMPARE(settings.radix, Radix::Decimal);
     QCOMPARE(settings.amount, 1);
     QVERIFY(settings.fromEnd);
     QCOMPARE(settings.digitCount, 2);
+
+    form_->RadioButton1->setChecked(true);
+    QCOMPARE(TabOrder(form_), (QStringList{"RadioButton1", "Edit2", "Edit1", "Button1", "Button2"}));
 }
 
 void TestPelkoKasanUnit::radixButtons_data()

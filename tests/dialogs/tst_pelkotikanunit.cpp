@@ -2,11 +2,15 @@
 
 #include "dialogtesting.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 class TestPelkoTikanUnit : public QObject {
     Q_OBJECT
@@ -20,6 +24,10 @@ private Q_SLOTS:
     void enterAndEscapeDoNotClose_data();
     void enterAndEscapeDoNotClose();
     void closingByTheFrameCancels();
+    void focusedButtonIsPressedByKey_data();
+    void focusedButtonIsPressedByKey();
+    void opensOnItsFirstControl();
+    void editSelectsItsTextWhenEnteredByKeyboardOnly();
     void shownCentredOverTheOwner();
 
 private:
@@ -118,6 +126,79 @@ void TestPelkoTikanUnit::closingByTheFrameCancels()
     form_->close();
     QVERIFY(!form_->isVisible());
     QCOMPARE(form_->result(), int(QDialog::Rejected));
+}
+
+void TestPelkoTikanUnit::focusedButtonIsPressedByKey_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("result");  // -1: still open
+    QTest::newRow("Return on 実行") << "Button1" << int(Qt::Key_Return) << 0 << int(QDialog::Accepted);
+    QTest::newRow("keypad Enter on 実行") << "Button1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+                                        << int(QDialog::Accepted);
+    QTest::newRow("Space on 実行") << "Button1" << int(Qt::Key_Space) << 0 << int(QDialog::Accepted);
+    QTest::newRow("Return on 取り消し") << "Button2" << int(Qt::Key_Return) << 0 << int(QDialog::Rejected);
+    QTest::newRow("Space on 取り消し") << "Button2" << int(Qt::Key_Space) << 0 << int(QDialog::Rejected);
+    QTest::newRow("Ctrl+Return") << "Button1" << int(Qt::Key_Return) << int(Qt::ControlModifier) << -1;
+    QTest::newRow("Return on the check box") << "CheckBox1" << int(Qt::Key_Return) << 0 << -1;
+}
+
+void TestPelkoTikanUnit::focusedButtonIsPressedByKey()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, result);
+    QSignalSpy finished(form_, &QDialog::finished);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    QWidget* control = form_->findChild<QWidget*>(button);
+    control->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (result < 0) {
+        QVERIFY(form_->isVisible());
+        QCOMPARE(finished.count(), 0);
+    } else {
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(form_->result(), result);
+    }
+}
+
+void TestPelkoTikanUnit::opensOnItsFirstControl()
+{
+    // Shown as the commands show it; `then` runs once it is up, and closes it.
+    QString focused;
+    const auto open = [&](const std::function<void()>& then) {
+        QTimer::singleShot(0, form_, [&, then] {
+            QVERIFY(QTest::qWaitForWindowActive(form_));
+            focused = QApplication::focusWidget()->objectName() + ":" + form_->Edit1->selectedText();
+            then();
+            form_->reject();
+        });
+        form_->exec();
+    };
+    form_->Edit1->setText("abc");
+    open([this] { form_->Button2->setFocus(Qt::TabFocusReason); });
+    QCOMPARE(focused, QStringLiteral("Edit1:abc"));
+    // Whatever had the focus when it closed, the next opening starts over.
+    form_->Edit1->setText("def");
+    open([] {});
+    QCOMPARE(focused, QStringLiteral("Edit1:def"));
+}
+
+void TestPelkoTikanUnit::editSelectsItsTextWhenEnteredByKeyboardOnly()
+{
+    form_->Edit2->setText("replacement");
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    QTest::keyClick(form_->Edit1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form_->Edit2);
+    QCOMPARE(form_->Edit2->selectedText(), QStringLiteral("replacement"));
+    QTest::keyClick(form_->Edit2, Qt::Key_Backtab);
+    QTest::mouseClick(form_->Edit2, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(QApplication::focusWidget(), form_->Edit2);
+    QCOMPARE(form_->Edit2->selectedText(), QString());
 }
 
 void TestPelkoTikanUnit::shownCentredOverTheOwner()

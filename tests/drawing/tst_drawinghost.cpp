@@ -31,6 +31,7 @@ public:
     host::WindowId windowId() const override { return 4711; }
     void entityChanged(EntityId id) override { changed.push_back(id); }
     void regenerate() override { ++regenerations; }
+    void historyChanged(const std::vector<RecordId>& records) override { told.push_back(records); }
     std::optional<std::vector<EntityId>> pick(const DxfDocument& document, const PickFilter& filter) override
     {
         for (EntityId id : document.entities())
@@ -41,6 +42,7 @@ public:
     int32_t state = host::acMax;
     std::vector<EntityId> changed;
     int regenerations = 0;
+    std::vector<std::vector<RecordId>> told;  ///< every historyChanged
     int offered = 0;
     std::optional<std::vector<EntityId>> answer;
 };
@@ -194,11 +196,12 @@ private slots:
         QCOMPARE(left->TextAlignmentPoint(), (Point3{0, 0, 0}));
         QVERIFY_THROWS_EXCEPTION(HostError, left->SetAlignment(15));
         try {
-            left->SetTextString(u"two\nlines");
+            left->SetTextString(std::u16string(2050, u'x'));
             QFAIL("no error");
         } catch (const HostError& error) {
             // The document's message passes through the host unchanged, Japanese included.
-            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("t.dxf: TEXT は 1 行の文字なので、改行を含められません。"));
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     QStringLiteral("t.dxf: 文字列が 2050 バイトあります。この図面のバージョンでは 2049 バイトまでです。"));
         }
     }
 

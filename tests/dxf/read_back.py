@@ -3,7 +3,9 @@ sees as JSON: {file: {"texts": [...], "handles": [...], "handseed": ..., "audit"
 Usage: read_back.py FILE...
 
 ezdxf decodes only upper-case four-digit \\U+XXXX escapes, while it writes lower-case ones
-and eight digits beyond the BMP (mozman/ezdxf#1380); those are decoded here as well."""
+and eight digits beyond the BMP (mozman/ezdxf#1380); those are decoded here as well, and
+so are the caret codes of control characters (^I, "^ " for a caret), which ezdxf leaves
+in the strings it reads."""
 import json
 import re
 import sys
@@ -15,11 +17,13 @@ CODES = {a: i for i, a in enumerate([
     A.LEFT, A.CENTER, A.RIGHT, A.ALIGNED, A.MIDDLE, A.FIT,
     A.TOP_LEFT, A.TOP_CENTER, A.TOP_RIGHT, A.MIDDLE_LEFT, A.MIDDLE_CENTER,
     A.MIDDLE_RIGHT, A.BOTTOM_LEFT, A.BOTTOM_CENTER, A.BOTTOM_RIGHT])}
-ESCAPE = re.compile(r"\\U\+(000[0-9a-fA-F]{5}|[0-9a-fA-F]{4})")
+ESCAPE = re.compile(r"\\[Uu]\+(000[0-9a-fA-F]{5}|[0-9a-fA-F]{4})|\^([@-_ ])")
 
 
 def unescape(text):
     def one(match):
+        if match.group(2):
+            return "^" if match.group(2) == " " else chr(ord(match.group(2)) - 0x40)
         value = int(match.group(1), 16)
         if len(match.group(1)) == 8 and not 0x10000 <= value <= 0x10FFFF:
             return chr(int(match.group(1)[:4], 16)) + match.group(1)[4:]

@@ -1,5 +1,6 @@
-// Strings of DXF files: code pages by version and $DWGCODEPAGE, \U+ and \M+ escapes on
-// read, \U+XXXX for what the code page cannot hold on write.
+// Strings of DXF files: code pages by version and $DWGCODEPAGE, \U+ and \M+ escapes and
+// caret codes on read; \U+XXXX for what the code page cannot hold and caret codes for
+// control characters on write.
 
 #include "dxf/dxfcodec.h"
 
@@ -50,9 +51,19 @@ private slots:
         QTest::newRow("MIF Japanese") << QByteArray("ANSI_1252") << QByteArray("\\M+193FA") << QStringLiteral("日");
         QTest::newRow("MIF GB") << QByteArray("ANSI_1252") << QByteArray("\\M+5BFAA\\M+5B9D8") << QStringLiteral("开关");
         QTest::newRow("MIF Johab stays") << QByteArray("ANSI_1252") << QByteArray("\\M+48861") << QStringLiteral("\\M+48861");
-        QTest::newRow("incomplete escapes stay") << QByteArray("ANSI_1252") << QByteArray("\\U+12 \\U+ \\u+0041 \\M+9ABCD")
-                                                 << QStringLiteral("\\U+12 \\U+ \\u+0041 \\M+9ABCD");
-        QTest::newRow("control codes raw") << QByteArray("ANSI_1252") << QByteArray("%%c25 %%d ^I ^ x") << QStringLiteral("%%c25 %%d ^I ^ x");
+        QTest::newRow("lower-case u") << QByteArray("ANSI_1252") << QByteArray("\\u+65e5\\u+672C \\u+0001f600") << QStringLiteral("日本 😀");
+        QTest::newRow("incomplete escapes stay") << QByteArray("ANSI_1252") << QByteArray("\\U+12 \\U+ \\u+00g1 \\M+9ABCD")
+                                                 << QStringLiteral("\\U+12 \\U+ \\u+00g1 \\M+9ABCD");
+        QTest::newRow("percent codes raw") << QByteArray("ANSI_1252") << QByteArray("%%c25 %%d") << QStringLiteral("%%c25 %%d");
+        QTest::newRow("caret codes") << QByteArray("ANSI_1252") << QByteArray("a^Ib^Jc^M^@^[^\\^]^^^_^G")
+                                     << QString::fromLatin1("a\tb\nc\r\0\x1b\x1c\x1d\x1e\x1f\x07", 13);
+        QTest::newRow("caret space is a caret") << QByteArray("ANSI_1252") << QByteArray("^ ^ x^ ") << QStringLiteral("^^x^");
+        QTest::newRow("other carets stay") << QByteArray("ANSI_1252") << QByteArray("^a ^1 ^? ^") << QStringLiteral("^a ^1 ^? ^");
+        QTest::newRow("escaped caret is no code") << QByteArray("ANSI_1252") << QByteArray("\\U+005EJ") << QStringLiteral("^J");
+        QTest::newRow("caret of a code is no escape") << QByteArray("ANSI_1252") << QByteArray("\\^ U+0041") << QStringLiteral("\\^U+0041");
+        // The second byte of タ is a caret: no code may start there.
+        QTest::newRow("caret trap in Shift-JIS") << QByteArray("ANSI_932") << QByteArray("\x83\x5eI^I") << QStringLiteral("タI\t");
+        QTest::newRow("caret in UTF-8") << QByteArray() << QByteArray("\xe8\xa1\xa8^J^ ") << QStringLiteral("表\n^");
         QTest::newRow("Latin-1") << QByteArray("ANSI_1252") << QByteArray("caf\xe9 \x80") << QStringLiteral("café €");
         QTest::newRow("UTF-8 with escape") << QByteArray() << QByteArray("\xc3\xbc \\U+00FC") << QStringLiteral("ü ü");
     }
@@ -75,7 +86,18 @@ private slots:
         QTest::newRow("outside cp1252") << QByteArray("ANSI_1252") << QStringLiteral("日é€") << QByteArray("\\U+65E5\xe9\x80");
         QTest::newRow("Cyrillic") << QByteArray("ANSI_1251") << QStringLiteral("Привет") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2");
         QTest::newRow("UTF-8") << QByteArray() << QStringLiteral("日😀") << QByteArray("\xe6\x97\xa5\xf0\x9f\x98\x80");
-        QTest::newRow("ASCII") << QByteArray("ANSI_932") << QStringLiteral("%%c ^ \\P") << QByteArray("%%c ^ \\P");
+        QTest::newRow("ASCII") << QByteArray("ANSI_932") << QStringLiteral("%%c \\P") << QByteArray("%%c \\P");
+        QTest::newRow("caret") << QByteArray("ANSI_932") << QStringLiteral("^^ x^") << QByteArray("^ ^  x^ ");
+        QTest::newRow("control characters") << QByteArray("ANSI_1252") << QString::fromLatin1("a\tb\nc\rd\x1b\0\x7f", 10)
+                                            << QByteArray("a^Ib^Jc^Md^[^@\x7f");
+        QTest::newRow("control characters in UTF-8") << QByteArray() << QStringLiteral("表\t^") << QByteArray("\xe8\xa1\xa8^I^ ");
+        // A backslash that would start an escape is written as one itself.
+        QTest::newRow("backslash of an escape") << QByteArray("ANSI_932") << QStringLiteral("\\U+0041 \\u+0041 \\M+193FA \\")
+                                                << QByteArray("\\U+005CU+0041 \\U+005Cu+0041 \\U+005CM+193FA \\");
+        QTest::newRow("backslash of an escape in UTF-8") << QByteArray() << QStringLiteral("\\U+00FC") << QByteArray("\\U+005CU+00FC");
+        QTest::newRow("lone surrogate in a code page") << QByteArray("ANSI_1252") << QString(QChar(0xD800)) + QStringLiteral("ab€表")
+                                                       << QByteArray("\\U+D800ab\x80\\U+8868");
+        QTest::newRow("lone surrogate in UTF-8") << QByteArray() << QString(QChar(0xD83D)) + u'x' << QByteArray("\\U+D83Dx");
     }
     void encodes()
     {

@@ -271,10 +271,32 @@ private slots:
                                  "0\nSECTION\n2\nENTITIES\n0\nTEXT\n5\n7a\n8\n0\n10\n0\n20\n0\n1\nx\n0\nENDSEC\n0\nEOF\n";
         DxfDocument document = DxfDocument::fromBytes(bytes, QStringLiteral("t.dxf"));
         const EntityId copy = document.copy(*document.find(u"7A"));
-        QCOMPARE(document.key(copy), QStringLiteral("7C5"));
+        QCOMPARE(document.key(copy), QStringLiteral("7c5"));
         QCOMPARE(document.tags(copy)[1].trimmed(), QByteArrayView("7c5"));
         QVERIFY(document.toBytes().contains("$HANDSEED\n5\n07c6\n"));
         QVERIFY(document.toBytes().contains("$HANDSEED\n5\n99\n"));
+    }
+
+    void keysAreHandlesAsTheFileWritesThem()
+    {
+        // Small letters, leading zeros, mixed case, the same handle twice, and none.
+        const QByteArray bytes = "0\nSECTION\n2\nENTITIES\n"
+                                 "0\nTEXT\n5\n7a\n1\na\n0\nTEXT\n5\n  00B1 \n1\nb\n0\nTEXT\n5\n2aB\n1\nc\n"
+                                 "0\nTEXT\n5\n07A\n1\nd\n0\nTEXT\n1\ne\n0\nENDSEC\n0\nEOF\n";
+        const DxfDocument document = DxfDocument::fromBytes(bytes, QStringLiteral("t.dxf"));
+        const std::vector<EntityId> texts = document.entities();
+        QStringList keys;
+        for (EntityId id : texts)
+            keys << document.key(id);
+        const QString d = QString::number(texts[3]);
+        const QString e = QString::number(texts[4]);
+        QCOMPARE(keys, (QStringList{"7a", "00B1", "2aB", "07A#" + d, "#" + e}));
+        const QList<std::pair<QString, EntityId>> lookups = {
+            {"7A", texts[0]}, {"007a", texts[0]}, {"b1", texts[1]}, {"2AB", texts[2]}, {"7a#" + d, texts[3]}, {"#" + e, texts[4]}};
+        for (const auto& [key, id] : lookups)
+            QCOMPARE(document.find(key), id);
+        for (const QString& key : QStringList{"7a#" + e, "#" + d, "7a#" + QString::number(texts[0]), "7ag", "x#" + d})
+            QVERIFY2(!document.find(key), qPrintable(key));
     }
 
     void copiesWithoutReactorsAndDictionary()

@@ -1,6 +1,8 @@
 // The tag level: reading ASCII DXF into records, writing back byte for byte, the
-// errors for files that are no ASCII DXF, and the style of tags an edit writes.
+// errors for files that are no ASCII DXF or break its nesting, reading from a device
+// that gives a few bytes at a time, and the style of tags an edit writes.
 
+#include "dxf/dxfchanges.h"
 #include "dxf/dxferror.h"
 #include "dxf/dxffile.h"
 
@@ -15,6 +17,26 @@ QByteArray dxf(const QList<QByteArray>& lines, const QByteArray& eol = "\n")
 {
     return lines.join(eol) + eol;
 }
+
+// A device that gives at most `chunk` bytes a read, as pipes and network file systems may.
+class TrickleDevice : public QIODevice {
+public:
+    TrickleDevice(QByteArray bytes, qint64 chunk) : bytes_(std::move(bytes)), chunk_(chunk) { open(ReadOnly | Unbuffered); }
+    qint64 size() const override { return bytes_.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = std::min({maxSize, chunk_, bytes_.size() - pos()});
+        std::memcpy(data, bytes_.constData() + pos(), size_t(count));
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 chunk_;
+};
 
 const QList<QByteArray> kSmall = {"  0", "SECTION", "  2", "ENTITIES", "  0", "TEXT", "  5", "2A", "  8", "0",
                                   " 10", "1.5", " 20", "2", "  1", "Hello", " 72", "     1", "  0", "ENDSEC", "  0", "EOF"};
@@ -35,7 +57,7 @@ private slots:
         QTest::newRow("data after EOF") << dxf(kSmall) + "\x01 trailing junk\n\n";
         QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + dxf(kSmall);
         QTest::newRow("comment first") << dxf({"999", "made by hand", "  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "EOF"});
-        QTest::newRow("blank values, spaces kept") << dxf({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "1", "", "1", "  two  ", "0", "ENDSEC", "0", "EOF"});
+        QTest::newRow("blank values, spaces kept") << dxf({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "1", "", "7", "  two  ", "0", "ENDSEC", "0", "EOF"});
     }
     void writesBackByteForByte()
     {
@@ -64,6 +86,36 @@ private slots:
                                             << "t.dxf: 5 行目: グループコード 0 に値がありません。ファイルが途中で切れています。";
         QTest::newRow("no EOF") << dxf({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "1", "cut here"})
                                 << "t.dxf: 9 行目: ファイルが 0/EOF で終わっていません。途中で切れています。";
+        QTest::newRow("control characters and length of a bad line")
+            << dxf({"0", "SECTION", "\x1b]0;title\x07" + QByteArray(100, 'x')})
+            << "t.dxf: 3 行目: 「\\u001B]0;title\\u0007xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…」はグループコードではありません。DXF ファイルでないか、壊れています。";
+        QTest::newRow("section without ENDSEC")
+            << dxf({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "0", "SECTION", "2", "ENTITIES", "0", "ENDSEC", "0", "EOF"})
+            << "t.dxf: 9 行目: 1 行目からのセクションが ENDSEC で閉じられないうちに、次の SECTION が始まっています。";
+        QTest::newRow("nested section")
+            << dxf({"0", "SECTION", "2", "ENTITIES", "0", "SECTION", "2", "BLOCKS", "0", "ENDSEC", "0", "ENDSEC", "0", "EOF"})
+            << "t.dxf: 5 行目: 1 行目からのセクションが ENDSEC で閉じられないうちに、次の SECTION が始まっています。";
+        QTest::newRow("section open at EOF") << dxf({"0", "SECTION", "2", "ENTITIES", "0", "EOF"})
+                                             << "t.dxf: 5 行目: 1 行目からのセクションが ENDSEC で閉じられないうちに、ファイルが終わっています。";
+        QTest::newRow("ENDSEC without SECTION") << dxf({"0", "SECTION", "2", "ENTITIES", "0", "ENDSEC", "0", "ENDSEC", "0", "EOF"})
+                                                << "t.dxf: 7 行目: ENDSEC の前に SECTION がありません。";
+        QTest::newRow("block without ENDBLK")
+            << dxf({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "A", "0", "BLOCK", "2", "B", "0", "ENDBLK", "0", "ENDSEC", "0", "EOF"})
+            << "t.dxf: 9 行目: 5 行目からのブロックが ENDBLK で閉じられないうちに、次の BLOCK が始まっています。";
+        QTest::newRow("block open at ENDSEC") << dxf({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "A", "0", "ENDSEC", "0", "EOF"})
+                                              << "t.dxf: 9 行目: 5 行目からのブロックが ENDBLK で閉じられないうちに、セクションが終わっています。";
+        QTest::newRow("ENDBLK without BLOCK") << dxf({"0", "SECTION", "2", "BLOCKS", "0", "ENDBLK", "0", "ENDSEC", "0", "EOF"})
+                                              << "t.dxf: 5 行目: ENDBLK の前に BLOCK がありません。";
+        QTest::newRow("TEXT with two strings")
+            << dxf({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "8", "0", "1", "one", "10", "0", "1", "two", "0", "ENDSEC", "0", "EOF"})
+            << "t.dxf: 13 行目: TEXT に文字列（グループ 1）が 2 つあります。1 つ目は 9 行目です。";
+        QTest::newRow("unclosed group") << dxf({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "102", "{ACAD_REACTORS", "330", "1F",
+                                                "1", "inside?", "0", "ENDSEC", "0", "EOF"})
+                                        << "t.dxf: 7 行目: アプリケーション グループ「{ACAD_REACTORS」が 102「}」で閉じられていません。";
+        QTest::newRow("group opened inside a group")
+            << dxf({"0", "SECTION", "2", "OBJECTS", "0", "DICTIONARY", "102", "{ACAD_REACTORS", "102", "{ACAD_XDICTIONARY", "360", "2",
+                    "102", "}", "0", "ENDSEC", "0", "EOF"})
+            << "t.dxf: 7 行目: アプリケーション グループ「{ACAD_REACTORS」が 102「}」で閉じられていません。";
     }
     void refusesWhatIsNoAsciiDxf()
     {
@@ -75,6 +127,36 @@ private slots:
         } catch (const DxfError& error) {
             QCOMPARE(error.message(), message);
         }
+    }
+
+    void acceptsWhatTheNestingAllows()
+    {
+        // Strings in groups and extended data, braces in extended data, a closed group.
+        const QByteArray bytes = dxf({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "102", "{APP", "1", "in group", "102", "}",
+                                      "1", "string", "1001", "APP", "1000", "x", "1002", "{", "1", "more", "0", "ENDSEC", "0", "EOF"});
+        QCOMPARE(DxfFile::parse(bytes, QStringLiteral("t.dxf")).toBytes(), bytes);
+    }
+
+    void readsFromADeviceInPieces_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("chunk");
+        QTest::newRow("CRLF a byte at a time") << dxf(kSmall, "\r\n") << qint64(1);
+        QTest::newRow("CRLF three bytes at a time") << dxf(kSmall, "\r\n") << qint64(3);
+        QTest::newRow("no line ending after EOF") << QByteArray("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF") << qint64(2);
+        // Each piece once scanned: a line read again at every piece would take the square of
+        // its length, and this one would not be read in hours.
+        QTest::newRow("one long line in small pieces")
+            << dxf({"0", "SECTION", "2", "ENTITIES", "999", QByteArray(16 << 20, 'x'), "0", "ENDSEC", "0", "EOF"}) << qint64(16);
+    }
+    void readsFromADeviceInPieces()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, chunk);
+        TrickleDevice device(bytes, chunk);
+        const DxfFile file = DxfFile::read(device, QStringLiteral("t.dxf"));
+        QVERIFY(file.toBytes() == bytes);
+        QCOMPARE(file.style().lineEnding, bytes.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n"));
     }
 
     void findsTheStyleOfTheFile_data()
@@ -131,6 +213,54 @@ private slots:
         QCOMPARE(file.toBytes(), dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "TEXT", "  5", "2A", "  8", "0", " 10", "1.5",
                                       " 20", "2", "  1", "Bye", " 72", "     2", " 73", "     3", "  0", "ENDSEC", "  0", "EOF"},
                                      "\r\n"));
+    }
+
+    void undoesAndRedoesEdits_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("LF") << dxf(kSmall);
+        QTest::newRow("CRLF, no line ending after EOF") << dxf(kSmall, "\r\n").chopped(2);
+    }
+    void undoesAndRedoesEdits()
+    {
+        // Two rounds of edits of the same records, each kept apart: every record changed,
+        // added or erased comes back as it was, edited ones included, and goes again.
+        QFETCH(QByteArray, bytes);
+        DxfFile file = DxfFile::parse(bytes, QStringLiteral("t.dxf"));
+        const RecordId text = 1;
+        const RecordId last = file.size() - 1;  // 0/EOF
+        const auto edit = [&](QByteArrayView string) {
+            DxfTags tags = file.tags(text);
+            setTagValue(tags[5], string);
+            file.replace(text, tags);
+            file.replace(last, file.tags(last));  // its value line may lack an ending
+            return file.insertAfter(text, tags);
+        };
+        DxfChanges first;
+        file.recordChanges(&first);
+        edit("one");
+        const RecordId copy = edit("two");
+        const QByteArray afterFirst = file.toBytes();
+        DxfChanges second;
+        file.recordChanges(&second);
+        edit("three");
+        file.erase(copy);
+        file.erase(text);
+        const QByteArray afterSecond = file.toBytes();
+        file.recordChanges(nullptr);
+        QCOMPARE(first.records(), (std::vector<RecordId>{text, last, copy - 1, copy}));  // each once
+
+        file.swapChanges(second);
+        QCOMPARE(file.toBytes(), afterFirst);
+        QVERIFY(!file.isErased(text) && !file.isErased(copy));
+        file.swapChanges(first);
+        QCOMPARE(file.toBytes(), bytes);
+        QVERIFY(file.isErased(copy));  // a record added no longer exists
+        QCOMPARE(file.next(0), text);
+        file.swapChanges(first);
+        QCOMPARE(file.toBytes(), afterFirst);
+        file.swapChanges(second);
+        QCOMPARE(file.toBytes(), afterSecond);
     }
 
     void formatsValues_data()

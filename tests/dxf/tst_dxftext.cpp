@@ -226,8 +226,9 @@ private slots:
         QTest::newRow("Shift-JIS") << QByteArray("AC1015") << QStringLiteral("表示") << QByteArray("\x95\x5c\x8e\xa6");
         QTest::newRow("escaped") << QByteArray("AC1015") << QStringLiteral("€") << QByteArray("\\U+20AC");
         QTest::newRow("UTF-8") << QByteArray("AC1032") << QStringLiteral("€") << QByteArray("\xe2\x82\xac");
-        QTest::newRow("line feed") << QByteArray("AC1015") << QStringLiteral("a\nb") << QByteArray();
-        QTest::newRow("carriage return") << QByteArray("AC1015") << QStringLiteral("a\rb") << QByteArray();
+        // Control characters in caret notation, so that the string stays on its line.
+        QTest::newRow("line feed") << QByteArray("AC1015") << QStringLiteral("a\nb") << QByteArray("a^Jb");
+        QTest::newRow("carriage return and caret") << QByteArray("AC1032") << QStringLiteral("^a\r") << QByteArray("^ a^M");
         QTest::newRow("R12 255 bytes") << QByteArray("AC1009") << QString(255, u'x') << QByteArray(255, 'x');
         QTest::newRow("R12 256 bytes") << QByteArray("AC1009") << QString(128, u'表') << QByteArray();
         QTest::newRow("R2000 2049 bytes") << QByteArray("AC1015") << QString(2049, u'x') << QByteArray(2049, 'x');
@@ -255,6 +256,10 @@ private slots:
         QVERIFY(!setTextString(d.tags, QStringLiteral("日 x"), d.format()));
         QCOMPARE(d.tags[10].value(), QByteArrayView("\\U+65e5 x"));
         QVERIFY(!setTextInsertionPoint(d.tags, {1.5, 2, 0}, d.format()));
+        // No string tag is an empty string: setting that adds no tag (found by fuzzing).
+        Drawing bare = drawing(replaced(kR2000Left, 20, 2, {}));
+        QVERIFY(!setTextString(bare.tags, QString(), bare.format()));
+        QCOMPARE(linesOf(bare.tags), replaced(kR2000Left, 20, 2, {}));
     }
 
     void reportsMalformedValues()
@@ -265,6 +270,14 @@ private slots:
             QFAIL("no error");
         } catch (const DxfError& error) {
             QCOMPARE(error.message(), QStringLiteral("t.dxf: 18 行目: グループ 10 の値「1,5」は数値ではありません。"));
+        }
+        // A value is shown in a short excerpt, its control characters escaped.
+        d = drawing(replaced(kR2000Left, 13, 1, {"\x1b[2J" + QByteArray(5000, '9')}));
+        try {
+            readText(d.tags, d.format());
+            QFAIL("no error");
+        } catch (const DxfError& error) {
+            QCOMPARE(error.message(), QStringLiteral("t.dxf: 18 行目: グループ 10 の値「\\u001B[2J%1…」は数値ではありません。").arg(QString(36, u'9')));
         }
         QVERIFY_THROWS_EXCEPTION(DxfError, setTextInsertionPoint(d.tags, {qQNaN(), 0, 0}, d.format()));
         QVERIFY_THROWS_EXCEPTION(DxfError, setTextAlignment(d.tags, 15, d.format()));

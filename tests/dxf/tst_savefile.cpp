@@ -1,10 +1,54 @@
-// Saving: atomic replacement, the previous file kept as NAME.bak, nothing changed when
-// anything fails.
+// Saving: atomic replacement, the previous file kept as NAME.bak, its mode and owner
+// kept, nothing changed when anything fails: a full disk (the kernel's write refused from
+// a chosen byte on, by this program's own write() in front of the C library's), a file
+// size limit, an output that is no regular file.
 
 #include "dxf/dxferror.h"
 #include "dxf/savefile.h"
 
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+
+namespace {
+
+// Writes to files in `g_fullFolder` find the disk full once `g_spaceLeft` bytes are used,
+// as the kernel says it: a write that does not fit is cut short, the next one fails.
+QByteArray g_fullFolder;
+qint64 g_spaceLeft = 0;
+
+bool writesToFullFolder(int fd)
+{
+    if (g_fullFolder.isEmpty() || fd <= 2)
+        return false;
+    char target[4096];
+    const ssize_t length = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), target, sizeof target);
+    return length > 0 && QByteArrayView(target, length).startsWith(g_fullFolder);
+}
+
+}  // namespace
+
+extern "C" ssize_t write(int fd, const void* data, size_t size)
+{
+    if (writesToFullFolder(fd)) {
+        if (g_spaceLeft == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        size = std::min<size_t>(size, size_t(g_spaceLeft));
+        g_spaceLeft -= qint64(size);
+    }
+    return ::syscall(SYS_write, fd, data, size);
+}
+#endif
 
 using namespace cad;
 
@@ -26,6 +70,35 @@ void writeFile(const QString& path, const QByteArray& content)
 std::function<bool(QIODevice&)> writing(const QByteArray& content)
 {
     return [content](QIODevice& out) { return out.write(content) == content.size(); };
+}
+
+// As a drawing is written: runs of records, most of them shorter than Qt's write buffer.
+std::function<bool(QIODevice&)> writingInPieces(const QByteArray& content)
+{
+    return [content](QIODevice& out) {
+        for (qsizetype at = 0; at < content.size(); at += 5000) {
+            const QByteArray piece = content.mid(at, 5000);
+            if (out.write(piece) != piece.size())
+                return false;
+        }
+        return true;
+    };
+}
+
+// Saves and expects the error; the drawing and its backup are then as they were, and no
+// temporary file is left.
+void expectFailure(const QTemporaryDir& dir, const std::function<bool(QIODevice&)>& write, const QString& message)
+{
+    const QString path = dir.filePath(QStringLiteral("plan.dxf"));
+    try {
+        saveWithBackup(path, write);
+        QFAIL("no error");
+    } catch (const DxfError& error) {
+        QCOMPARE(error.message(), path + QStringLiteral(": ") + message);
+    }
+    QCOMPARE(contentOf(path), QByteArray("original"));
+    QCOMPARE(contentOf(dir.filePath(QStringLiteral("plan.bak"))), QByteArray("old backup"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), (QStringList{"plan.bak", "plan.dxf"}));
 }
 
 }  // namespace
@@ -72,6 +145,128 @@ private slots:
         saveWithBackup(path, writing("after"));
         QCOMPARE(contentOf(path), QByteArray("after"));
         QCOMPARE(contentOf(dir.filePath(QStringLiteral("plan.bak"))), QByteArray("before"));
+    }
+
+    void changesNothingOnAFullDisk_data()
+    {
+        QTest::addColumn<qint64>("spaceLeft");
+        QTest::addColumn<int>("size");
+        QTest::newRow("full from the start") << qint64(0) << 23726;
+        QTest::newRow("full in the middle") << qint64(12000) << 23726;
+        // The last bytes wait in Qt's buffer until the file is closed.
+        QTest::newRow("full in the last write") << qint64(20000) << 23726;
+        QTest::newRow("one byte short") << qint64(23725) << 23726;
+        QTest::newRow("one byte short of a large file") << qint64(999999) << 1000000;
+    }
+    void changesNothingOnAFullDisk()
+    {
+#ifdef Q_OS_LINUX
+        QFETCH(qint64, spaceLeft);
+        QFETCH(int, size);
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("plan.dxf")), "original");
+        writeFile(dir.filePath(QStringLiteral("plan.bak")), "old backup");
+        g_fullFolder = QFile::encodeName(QFileInfo(dir.path()).canonicalFilePath()) + '/';
+        g_spaceLeft = spaceLeft;
+        expectFailure(dir, writingInPieces(QByteArray(size, 'x')),
+                      QStringLiteral("ディスクに空きがないため保存できませんでした。ファイルは元のままです。"));
+        g_fullFolder.clear();
+#else
+        QSKIP("writes are refused through the C library of Linux");
+#endif
+    }
+
+    void changesNothingWhenTheFileGrowsTooLarge()
+    {
+#ifdef Q_OS_LINUX
+        // The process's file size limit: the kernel refuses the write past it with EFBIG
+        // (after SIGXFSZ, which the save must not die of).
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("plan.dxf")), "original");
+        writeFile(dir.filePath(QStringLiteral("plan.bak")), "old backup");
+        rlimit previous{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit limit = previous;
+        limit.rlim_cur = 20000;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        expectFailure(dir, writingInPieces(QByteArray(23726, 'x')),
+                      QStringLiteral("ファイルが大きすぎるため保存できませんでした。ファイルは元のままです。"));
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &previous), 0);
+#else
+        QSKIP("no file size limit here");
+#endif
+    }
+
+    void keepsModeAndOwner_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("otherOwner");
+        QTest::newRow("read-only") << 0444 << false;
+        QTest::newRow("private") << 0600 << false;
+        QTest::newRow("group writable") << 0664 << false;
+        QTest::newRow("another user's") << 0640 << true;
+    }
+    void keepsModeAndOwner()
+    {
+#ifdef Q_OS_UNIX
+        QFETCH(int, mode);
+        QFETCH(bool, otherOwner);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.dxf"));
+        writeFile(path, "before");
+        const QByteArray name = QFile::encodeName(path);
+        QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+        if (otherOwner && ::geteuid() != 0)
+            QSKIP("only root may give a file to another user");
+        if (otherOwner)
+            QCOMPARE(::chown(name.constData(), 4321, 4322), 0);
+        struct stat before;
+        QCOMPARE(::stat(name.constData(), &before), 0);
+        saveWithBackup(path, writing("after"));
+        QCOMPARE(contentOf(path), QByteArray("after"));
+        struct stat after;
+        QCOMPARE(::stat(name.constData(), &after), 0);
+        QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+#else
+        QSKIP("Unix modes and owners");
+#endif
+    }
+
+    void refusesAnOutputThatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("link to a FIFO") << "link";
+    }
+    void refusesAnOutputThatIsNoRegularFile()
+    {
+#ifdef Q_OS_UNIX
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        QString path = fifo;
+        if (kind == QLatin1String("folder")) {
+            path = dir.filePath(QStringLiteral("folder.dxf"));
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.dxf")));
+        } else if (kind == QLatin1String("link")) {
+            path = dir.filePath(QStringLiteral("link.dxf"));
+            QVERIFY(QFile::link(fifo, path));
+        }
+        try {
+            saveWithBackup(path, writing("content"));
+            QFAIL("no error");
+        } catch (const DxfError& error) {
+            QCOMPARE(error.message(), path + QStringLiteral(": 通常のファイルではありません（FIFO、デバイス、フォルダーなど）。"));
+        }
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("pipe.bak"))));
+#else
+        QSKIP("no FIFOs here");
+#endif
     }
 
     void changesNothingWhenItFails_data()

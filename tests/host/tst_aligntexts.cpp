@@ -37,6 +37,7 @@ private Q_SLOTS:
     void moreLinesThanRecords();
     void fewerLinesThanRecords();
     void blankLines();
+    void textsWithLineBreaks();
     void errorOnOneTextIsDropped();
     void copyErrorEndsRun();
     void abortStopsRun();
@@ -54,6 +55,9 @@ void TestAlignTexts::thresholds_data()
     QTest::newRow("dX 0.1") << "0.1" << "0" << true << Point{0.1, 0, 2};
     QTest::newRow("dY 0.01 reaches the y threshold") << "0.09" << "0.01" << true << Point{0.09, 0.01, 2};
     QTest::newRow("both below") << "0.09" << "0.009" << false << Point{3, -7, 2};
+    QTest::newRow("dX inf is 0") << "inf" << "0" << false << Point{3, -7, 2};
+    QTest::newRow("dY nan is 0") << "0.05" << "nan" << false << Point{3, -7, 2};
+    QTest::newRow("dY minus inf is 0") << "10" << "-inf" << true << Point{10, 0, 2};
 }
 
 void TestAlignTexts::thresholds()
@@ -128,6 +132,23 @@ void TestAlignTexts::blankLines()
     QCOMPARE(f->drawing.textHandles(), (std::vector{h[0], h[2]}));
     QVERIFY(textList[1].sHnd.isEmpty());
     QCOMPARE(textList[1].insPt, std::optional<Point>(Point{0, -5, 0}));
+}
+
+// A text holding line breaks keeps its line: left as it is, its string is not written;
+// an extra line with a stand-in makes a text with the break itself.
+void TestAlignTexts::textsWithLineBreaks()
+{
+    const auto h = f->fetch({{u"a\nb", u"0", 0, {0, 0, 0}, {}}, {u"c\u2029", u"0", 0, {0, -10, 0}, {}}, {u"d", u"0", 0, {0, -20, 0}, {}}});
+    f->form.Edit2->setText("-5.00");
+    f->form.Memo1->setLines({"a\u240Ab", "c\u204B", "d", "e\u240Df"});
+    align();
+    for (const auto& handle : h)
+        QVERIFY(std::ranges::find(f->drawing.writes(), FakeWrite{u"SetTextString", handle}) == f->drawing.writes().end());
+    QCOMPARE(f->textOf(h[0]), u"a\nb"s);
+    QCOMPARE(f->textOf(h[1]), u"c\u2029"s);
+    QCOMPARE(placement(h[2]), (Point{0, -10, 0}));
+    QCOMPARE(f->textOf(textList[3].sHnd.toStdU16String()), u"e\rf"s);
+    QCOMPARE(textList[3].text, QStringLiteral("e\rf"));
 }
 
 void TestAlignTexts::errorOnOneTextIsDropped()

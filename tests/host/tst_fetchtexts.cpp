@@ -43,6 +43,7 @@ private Q_SLOTS:
     void proposesSpacing_data();
     void proposesSpacing();
     void ordersByPosition();
+    void textsWithLineBreaksStayOneLine();
     void decimalSeparatorOfLocale();
     void nothingPicked_data();
     void nothingPicked();
@@ -120,6 +121,14 @@ void TestFetchTexts::ordersByPosition()
     QCOMPARE(first.lay, QStringLiteral("文字"));
     QCOMPARE(first.text, QStringLiteral("上"));
     QCOMPARE(f->form.Edit2->text(), QStringLiteral("-10.00"));
+}
+
+void TestFetchTexts::textsWithLineBreaksStayOneLine()
+{
+    f->fetch({{u"a\nb\rc", u"0", 0, {0, 0, 0}, {}}, {u"d\u2028e\u2029", u"0", 0, {0, -10, 0}, {}}, {u"f", u"0", 0, {0, -20, 0}, {}}});
+    QCOMPARE(f->form.Memo1->lineCount(), 3);
+    QCOMPARE(f->form.Memo1->lines(), QStringList({"a\u240Ab\u240Dc", "d\u2424e\u204B", "f"}));
+    QCOMPARE(textList[0].text, QStringLiteral("a\nb\rc"));  // the record keeps the string itself
 }
 
 void TestFetchTexts::decimalSeparatorOfLocale()

@@ -51,6 +51,12 @@ void TestSpacingText::parse_data()
     QTest::newRow("trailing garbage") << QLocale::c() << "1.5x" << 0.0;
     QTest::newRow("comma locale") << german << "1,5" << 1.5;
     QTest::newRow("grouping is no number") << german << "1.234" << 0.0;
+    QTest::newRow("nan") << QLocale::c() << "nan" << 0.0;
+    QTest::newRow("NaN") << QLocale::c() << "NaN" << 0.0;
+    QTest::newRow("inf") << QLocale::c() << "inf" << 0.0;
+    QTest::newRow("minus inf") << QLocale::c() << "-inf" << 0.0;
+    QTest::newRow("beyond double") << QLocale::c() << "1e999" << 0.0;
+    QTest::newRow("largest double") << QLocale::c() << "1e308" << 1e308;
 }
 
 void TestSpacingText::parse()

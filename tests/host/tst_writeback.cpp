@@ -27,6 +27,8 @@ private Q_SLOTS:
 
     void changedLine_data();
     void changedLine();
+    void lineBreaksInTexts_data();
+    void lineBreaksInTexts();
     void blankedLineThenRefilled_data();
     void blankedLineThenRefilled();
     void deletedLastLines();
@@ -39,6 +41,7 @@ private Q_SLOTS:
     void abortStopsRun();
     void hostCommandsIgnoredDuringRun();
     void ctrlEnterWithEmptyList();
+    void typedNonFiniteStepCountsAsZero();
     void nothingToDo_data();
     void nothingToDo();
 };
@@ -72,6 +75,44 @@ void TestWriteBack::changedLine()
     QVERIFY(f->form.AcadRunFlag);
     QVERIFY(f->messages.messages.isEmpty());
     f->verifyRunEnded();
+}
+
+void TestWriteBack::lineBreaksInTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");  // as the editor shows it
+    QTest::newRow("line feed") << "a\nb" << "a\u240Ab";
+    QTest::newRow("carriage return") << "a\rb" << "a\u240Db";
+    QTest::newRow("CR LF") << "a\r\nb" << "a\u240D\u240Ab";
+    QTest::newRow("line separator") << "a\u2028b" << "a\u2424b";
+    QTest::newRow("paragraph separator") << "\u2029b" << "\u204Bb";
+    QTest::newRow("stand-in itself") << "\u240A\nb" << "\u240A\u240Ab";
+}
+
+// A text holding a line break stays one editor line, so that every later text keeps its
+// line; left as it is, nothing is written back; edited, its breaks go back as they were.
+void TestWriteBack::lineBreaksInTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    const auto h = f->fetch({{u"L0", u"0", 0, {0, 0, 0}, {}},
+                             {text.toStdU16String(), u"0", 0, {0, -10, 0}, {}},
+                             {u"L2", u"0", 0, {0, -20, 0}, {}}});
+    QCOMPARE(f->form.Memo1->lines(), (QStringList{"L0", line, "L2"}));
+
+    update();
+    QCOMPARE(f->drawing.writes(), Writes{regen});
+    QCOMPARE(f->textOf(h[1]), text.toStdU16String());
+    QCOMPARE(f->textOf(h[2]), u"L2"s);
+    QCOMPARE(f->handles(), h);
+
+    f->drawing.clearWrites();
+    setLines({"L0", line + u'!', "L2"});
+    update();
+    QCOMPARE(f->drawing.writes(), (Writes{{u"SetTextString", h[1]}, regen}));
+    if (text.contains(u'\u240A'))  // a stand-in typed or fetched reads as what it stands for
+        text.replace(u'\u240A', u'\n');
+    QCOMPARE(f->textOf(h[1]), (text + u'!').toStdU16String());
 }
 
 void TestWriteBack::blankedLineThenRefilled_data()
@@ -159,6 +200,8 @@ void TestWriteBack::extraLinesWithoutStep_data()
     QTest::newRow("both 0.00") << "0.00" << "0.00";
     QTest::newRow("no numbers") << "abc" << "";
     QTest::newRow("below 0.001") << "0.0009" << "-0.0009";
+    QTest::newRow("nan and inf") << "nan" << "inf";
+    QTest::newRow("minus inf and NaN") << "-inf" << "NaN";
 }
 
 void TestWriteBack::extraLinesWithoutStep()
@@ -302,6 +345,28 @@ void TestWriteBack::nothingToDo()
     QVERIFY(f->messages.messages.isEmpty());
     QVERIFY(f->messages.errors.isEmpty());
     QVERIFY(!f->form.AcadRunFlag);
+}
+
+// Typed into the real fields and run by Ctrl+Enter: no stray copy, no error.
+void TestWriteBack::typedNonFiniteStepCountsAsZero()
+{
+    const auto h = f->fetchColumn(2);
+    f->form.show();
+    for (auto [field, text] : {std::pair{f->form.Edit1, "nan"}, std::pair{f->form.Edit2, "inf"}}) {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    setLines({"L0", "L1", "extra"});
+    QTest::keyClick(f->form.Memo1, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(f->messages.messages, QStringList{zeroMessage});
+    QCOMPARE(f->drawing.textHandles(), h);
+    f->verifyRunEnded();
+
+    f->form.Edit2->selectAll();
+    QTest::keyClicks(f->form.Edit2, "-5");
+    QTest::keyClick(f->form.Memo1, Qt::Key_Return, Qt::ControlModifier);
+    const std::u16string created = textList[2].sHnd.toStdU16String();
+    QCOMPARE(f->drawing.text(created).placement(), (Point{0, -15, 0}));  // dX "nan" is 0
 }
 
 QTEST_MAIN(TestWriteBack)

@@ -5,7 +5,10 @@
 #include "texts/PelkoUnit.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -15,6 +18,8 @@
 
 #include <map>
 #include <memory>
+
+#include <unistd.h>
 
 using namespace cad;
 
@@ -104,6 +109,16 @@ private:
         text->Update();
     }
 
+    // The keys, pressed in the drawing window as the user presses them.
+    void press(const QKeySequence& keys)
+    {
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        QTest::keySequence(view.get(), keys);
+    }
+
+    QString stringOf(const QString& handle) { return connector->document()->text(idOf(handle)).string; }
+
 private Q_SLOTS:
     void init();
     void cleanup();
@@ -140,6 +155,18 @@ private Q_SLOTS:
     void openActionAsksFirst_data();
     void openActionAsksFirst();
     void saveKeepsABackupAndClearsTheMark();
+    void saveAsShowsAndSavesTheNewFile();
+    void saveAsKeepsWhatCannotBeSavedInPlace_data();
+    void saveAsKeepsWhatCannotBeSavedInPlace();
+    void saveAsOverAFileKeepsItsBackup();
+    void saveAsCancelledOrFailedChangesNothing();
+    void saveAsDialogStartsAtTheDrawing();
+
+    void undoAndRedoWholeCommands();
+    void undoingEverythingGivesTheFileBack();
+    void undoWaitsForTheCommand();
+    void undoWaitsForThePick();
+    void anotherDrawingClearsTheHistory();
     void saveQuestionOnClose_data();
     void saveQuestionOnClose();
     void closingEitherWindowClosesBoth_data();
@@ -178,7 +205,8 @@ void TestDrawingView::emptyWindow()
     QVERIFY(!connector->IsHostRunning());
     QVERIFY(!canvas().document());
     QVERIFY(view->openAction()->isEnabled());
-    QVERIFY(!view->saveAction()->isEnabled());
+    for (QAction* action : {view->saveAction(), view->saveAsAction(), view->undoAction(), view->redoAction()})
+        QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
     QCOMPARE(view->windowTitle(), QStringLiteral("図面"));
 }
 
@@ -612,6 +640,245 @@ void TestDrawingView::closingEitherWindowClosesBoth()
     QCOMPARE(form.isVisible(), !closed);
     QCOMPARE(view->isVisible(), !closed);
     QCOMPARE(QFile::exists(dir.filePath("pelko.ini")), closed);  // the main window closed its own way
+}
+
+void TestDrawingView::saveAsShowsAndSavesTheNewFile()
+{
+    const QString original = dir.filePath("pick.dxf");
+    const QByteArray before = read(original);
+    const QString copy = dir.filePath("copy.dxf");
+    QFile::remove(dir.filePath("pick.bak"));
+    view->chooseSaveName = [&] { return copy; };
+    modifyText("1A", "kept");
+    press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QVERIFY(read(copy).contains("\nkept\n"));
+    QCOMPARE(read(original), before);
+    QCOMPARE(view->windowTitle(), QStringLiteral("copy.dxf[*] - 図面"));
+    QVERIFY(!view->isWindowModified());
+    QCOMPARE(connector->document()->fileName(), copy);
+
+    // "保存" now writes the new file, keeping its previous content as copy.bak.
+    const QByteArray firstCopy = read(copy);
+    modifyText("1B", "again");
+    QVERIFY(view->isWindowModified());
+    press(QKeySequence::Save);
+    QVERIFY(read(copy).contains("\nagain\n"));
+    QCOMPARE(read(dir.filePath("copy.bak")), firstCopy);
+    QCOMPARE(read(original), before);
+    QVERIFY(!QFile::exists(dir.filePath("pick.bak")));
+    QVERIFY(!view->isWindowModified());
+    QVERIFY(messages->errors.isEmpty());
+}
+
+void TestDrawingView::saveAsKeepsWhatCannotBeSavedInPlace_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("folder gone") << "gone";
+    QTest::newRow("read-only drawing") << "read-only file";
+    QTest::newRow("read-only folder") << "read-only folder";
+}
+
+void TestDrawingView::saveAsKeepsWhatCannotBeSavedInPlace()
+{
+    QFETCH(QString, obstacle);
+    if (obstacle.startsWith("read-only") && ::geteuid() == 0)
+        QSKIP("permissions do not hold back root");
+    const QString folder = dir.filePath(QString(obstacle).replace(u' ', u'-'));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = write(QFileInfo(folder).fileName() + "/plan.dxf", pickDrawing());
+    QVERIFY(view->openDrawing(path));
+    modifyText("1A", "edited");
+    if (obstacle == "gone")
+        QVERIFY(QDir(folder).removeRecursively());
+    else if (obstacle == "read-only file")
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    else
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+
+    press(QKeySequence::Save);
+    QCOMPARE(messages->errors.size(), 1);
+    QVERIFY2(messages->errors[0].startsWith(path + ": ") && messages->errors[0].endsWith("「名前を付けて保存」で別の名前か場所に保存できます。"),
+             qPrintable(messages->errors[0]));
+    QVERIFY(view->isWindowModified());
+
+    const QString kept = dir.filePath("kept.dxf");
+    view->chooseSaveName = [&] { return kept; };
+    press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QCOMPARE(messages->errors.size(), 1);
+    QVERIFY(read(kept).contains("\nedited\n"));
+    QCOMPARE(view->windowTitle(), QStringLiteral("kept.dxf[*] - 図面"));
+    QVERIFY(!view->isWindowModified());
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestDrawingView::saveAsOverAFileKeepsItsBackup()
+{
+    const QString other = write("other.dxf", "what was there");
+    view->chooseSaveName = [&] { return other; };
+    QVERIFY(view->saveAsAction()->isEnabled());
+    view->saveAsAction()->trigger();
+    QCOMPARE(read(other), read(dir.filePath("pick.dxf")));
+    QCOMPARE(read(dir.filePath("other.bak")), QByteArray("what was there"));
+}
+
+void TestDrawingView::saveAsCancelledOrFailedChangesNothing()
+{
+    const QString path = dir.filePath("pick.dxf");
+    modifyText("1A", "edited");
+    view->chooseSaveName = [] { return QString(); };
+    QVERIFY(!view->saveDrawingAs());
+    const QString missing = dir.filePath("missing/plan.dxf");
+    view->chooseSaveName = [&] { return missing; };
+    QVERIFY(!view->saveDrawingAs());
+    QCOMPARE(messages->errors.size(), 1);
+    QVERIFY2(messages->errors[0].startsWith(missing + ": ") && !messages->errors[0].contains("名前を付けて保存"),
+             qPrintable(messages->errors[0]));
+    QCOMPARE(view->windowTitle(), QStringLiteral("pick.dxf[*] - 図面"));
+    QVERIFY(view->isWindowModified());
+    QVERIFY(view->saveDrawing());
+    QVERIFY(read(path).contains("\nedited\n"));
+}
+
+void TestDrawingView::saveAsDialogStartsAtTheDrawing()
+{
+    // The real dialog: a save dialog on the drawing's own file that adds ".dxf" to a
+    // name typed without it and asks before it replaces a file; cancelled, it saves nothing.
+    struct Shown {
+        QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+        QStringList files;
+        QString suffix;
+        QStringList filters;
+        bool confirms = false;
+    } shown;
+    QTimer::singleShot(0, view.get(), [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = {dialog->acceptMode(), dialog->selectedFiles(), dialog->defaultSuffix(), dialog->nameFilters(),
+                 !dialog->testOption(QFileDialog::DontConfirmOverwrite)};
+        dialog->reject();
+    });
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    QVERIFY(!view->saveDrawingAs());
+    QCOMPARE(shown.mode, QFileDialog::AcceptSave);
+    QCOMPARE(shown.files, QStringList{dir.filePath("pick.dxf")});
+    QCOMPARE(shown.suffix, QStringLiteral("dxf"));
+    QCOMPARE(shown.filters, QStringList{QStringLiteral("DXF 図面 (*.dxf *.DXF)")});
+    QVERIFY(shown.confirms);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+}
+
+void TestDrawingView::undoAndRedoWholeCommands()
+{
+    QAction* undo = view->undoAction();
+    QAction* redo = view->redoAction();
+    QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+    const double width = canvas().outlineOf(idOf("1A")).value().boundingRect().width();
+    modifyText("1A", "AAAAAA");
+    QString copy;
+    {
+        // Another command: a copy and an erasure, shown by a regeneration.
+        const auto document = connector->Connect()->ActiveDocument();
+        copy = QString::fromStdU16String(document->HandleToObject(u"1B")->Copy()->Handle());
+        document->HandleToObject(u"1D")->Delete();
+        document->Regen(0);
+    }
+    view->highlightCaretText("1D");
+    QCOMPARE(canvas().caretText(), std::nullopt);
+    QVERIFY(undo->isEnabled() && !redo->isEnabled());
+
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z));  // the copy and the erasure, together
+    QVERIFY(!connector->document()->find(copy));
+    QVERIFY(canvas().isDrawn(idOf("1D")));
+    QCOMPARE(canvas().caretText(), idOf("1D"));
+    QCOMPARE(stringOf("1A"), QStringLiteral("AAAAAA"));
+    QVERIFY(view->isWindowModified());
+    QVERIFY(undo->isEnabled() && redo->isEnabled());
+
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(stringOf("1A"), QStringLiteral("AAA"));
+    QCOMPARE(canvas().outlineOf(idOf("1A")).value().boundingRect().width(), width);
+    QVERIFY(!view->isWindowModified());
+    QVERIFY(!undo->isEnabled() && redo->isEnabled());
+
+    press(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    QCOMPARE(stringOf("1A"), QStringLiteral("AAAAAA"));
+    QVERIFY(canvas().outlineOf(idOf("1A")).value().boundingRect().width() > 1.5 * width);
+    QVERIFY(view->isWindowModified());
+    press(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    QVERIFY(canvas().isDrawn(idOf(copy)));
+    QVERIFY(!connector->document()->find(u"1D"));
+    QVERIFY(undo->isEnabled() && !redo->isEnabled());
+
+    // Saved here, the mark comes back with an undo and goes with the redo.
+    press(QKeySequence::Save);
+    QVERIFY(!view->isWindowModified());
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(view->isWindowModified());
+    press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    QVERIFY(!view->isWindowModified());
+}
+
+void TestDrawingView::undoingEverythingGivesTheFileBack()
+{
+    const QString path = dir.filePath("pick.dxf");
+    const QByteArray opened = read(path);
+    modifyText("1A", "one");
+    modifyText("1B", "two");
+    hostText("1D")->Copy();
+    press(QKeySequence::Save);
+    QVERIFY(read(path) != opened);
+    while (view->undoAction()->isEnabled())
+        view->undoAction()->trigger();
+    QVERIFY(view->isWindowModified());
+    view->saveAction()->trigger();
+    QCOMPARE(read(path), opened);
+}
+
+void TestDrawingView::undoWaitsForTheCommand()
+{
+    modifyText("1A", "done");
+    {
+        // A command that has not ended: an object handed out is still held.
+        const auto text = hostText("1B");
+        text->SetTextString(u"half");
+        for (QAction* action : {view->undoAction(), view->saveAction(), view->saveAsAction()})
+            QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+        press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(stringOf("1A"), QStringLiteral("done"));
+        QVERIFY(!view->saveDrawing());
+        QCOMPARE(messages->errors.size(), 1);
+    }
+    QVERIFY(view->undoAction()->isEnabled());
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(stringOf("1B"), QStringLiteral("BBB"));
+    QCOMPARE(stringOf("1A"), QStringLiteral("done"));
+}
+
+void TestDrawingView::undoWaitsForThePick()
+{
+    modifyText("1A", "done");
+    QCOMPARE(pick([&] {
+                 QVERIFY(!view->undoAction()->isEnabled());
+                 QTest::keyClick(&canvas(), Qt::Key_Z, Qt::ControlModifier);
+                 QCOMPARE(stringOf("1A"), QStringLiteral("done"));
+                 QTest::mouseClick(&canvas(), Qt::LeftButton, {}, centreOf("1A"));
+                 QTest::keyClick(&canvas(), Qt::Key_Return);
+             }),
+             QStringList{"1A"});
+    QVERIFY(view->undoAction()->isEnabled());
+}
+
+void TestDrawingView::anotherDrawingClearsTheHistory()
+{
+    modifyText("1A", "changed");
+    press(QKeySequence::Save);
+    QVERIFY(view->undoAction()->isEnabled());
+    QVERIFY(view->openDrawing(write("other.dxf", pickDrawing())));
+    QVERIFY(!view->undoAction()->isEnabled());
+    QVERIFY(!view->redoAction()->isEnabled());
+    QVERIFY(view->openDrawing(dir.filePath("pick.dxf")));  // the same file again
+    QVERIFY(!view->undoAction()->isEnabled());
 }
 
 QTEST_MAIN(TestDrawingView)

@@ -7,6 +7,8 @@ class TestWindowPlacement : public QObject {
 private Q_SLOTS:
     void besideFrame_data();
     void besideFrame();
+    void fittedFrame_data();
+    void fittedFrame();
 };
 
 void TestWindowPlacement::besideFrame_data()
@@ -35,6 +37,24 @@ void TestWindowPlacement::besideFrame()
     const QRect placed = cad::besideFrame(anchor, QSize(800, 600), available);
     QCOMPARE(placed, frame);
     QVERIFY(available.contains(placed));
+}
+
+void TestWindowPlacement::fittedFrame_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("fitted");
+    QTest::newRow("on the screen: kept") << QRect(10, 20, 800, 600) << QRect(10, 20, 800, 600);
+    QTest::newRow("one pixel off the right") << QRect(481, 100, 800, 600) << QRect(480, 100, 800, 600);
+    QTest::newRow("off the top left") << QRect(-50, -5, 800, 600) << QRect(0, 0, 800, 600);
+    QTest::newRow("far off the bottom right") << QRect(5000, 4000, 800, 600) << QRect(480, 200, 800, 600);
+    QTest::newRow("larger than the screen") << QRect(100, 100, 1500, 900) << QRect(0, 0, 1280, 800);
+}
+
+void TestWindowPlacement::fittedFrame()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, fitted);
+    QCOMPARE(cad::fittedFrame(frame, QRect(0, 0, 1280, 800)), fitted);
 }
 
 QTEST_GUILESS_MAIN(TestWindowPlacement)

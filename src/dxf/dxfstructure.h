@@ -1,0 +1,34 @@
+#pragma once
+// The nesting a DXF file must keep, checked while it is read: every SECTION closed by
+// ENDSEC before the next one or the end of the file, every BLOCK by ENDBLK within its
+// section, every application group (102 {NAME) by 102 } within its record, and one
+// string (group 1) per TEXT. A file that breaks it would be misread or saved broken,
+// so it is refused with the line where the fault shows.
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace cad {
+
+class DxfStructure {
+public:
+    explicit DxfStructure(const QString& fileName) : fileName_(fileName) {}
+
+    // At the 0 tag of every record, `line` being the line of its group code. Throw DxfError.
+    void record(QByteArrayView type, int line);
+    void tag(int code, QByteArrayView value, int line);
+
+private:
+    [[noreturn]] void refuse(int line, const QString& message) const;
+
+    const QString& fileName_;
+    int sectionLine_ = 0;  ///< of the open SECTION; 0 outside one
+    int blockLine_ = 0;    ///< of the open BLOCK
+    int groupLine_ = 0;    ///< of the open application group of the current record
+    QByteArrayView groupName_;
+    int stringLine_ = 0;   ///< of the string of the current TEXT
+    bool text_ = false;
+    bool extendedData_ = false;
+};
+
+}  // namespace cad
