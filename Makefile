@@ -1,9 +1,10 @@
 # Pelko: every target installs what is missing, configures and builds first.
 BUILD ?= build
+BUILD_WIN ?= build-win
 JOBS  ?= $(shell nproc)
 SAMPLE ?= samples/sample.dxf
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench deps-windows windows test-windows clean
 
 all: build
 
@@ -30,5 +31,24 @@ bench:
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	bench/run-all $(BUILD)-bench
 
+# The Windows program, cross-built with mingw-w64 against Qt for Windows (taken from
+# ../shared/windows, else built once per machine by scripts/build-qt-windows), and
+# its tests under Wine.
+deps-windows:
+	@scripts/install-deps --windows
+
+$(BUILD_WIN)/CMakeCache.txt: | deps-windows
+	qt=$$(scripts/qt-windows) && cmake -S . -B $(BUILD_WIN) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
+	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+
+windows: deps-windows $(BUILD_WIN)/CMakeCache.txt
+	cmake --build $(BUILD_WIN) -j $(JOBS) --target windows_zip
+
+test-windows: windows
+	cmake --build $(BUILD_WIN) -j $(JOBS)
+	scripts/test-windows $(BUILD_WIN)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD_WIN) dist

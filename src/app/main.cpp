@@ -1,8 +1,9 @@
-// Program entry: one copy only, the main window and the drawing window beside it, the
-// event loop. The one argument, a DXF drawing, is opened in the drawing window; given to
-// a later start, it is handed to the copy that runs.
+// Program entry: one copy only, the main window and the host it drives, the event
+// loop. The one argument, a DXF drawing, is opened in the drawing window; given to a
+// later start, it is handed to the copy that runs.
 #include "app/fonts.h"
 #include "app/pelkoprogram.h"
+#include "app/programstart.h"
 #include "app/singlecopy.h"
 #include "app/windowsettings.h"
 #include "texts/PelkoUnit.h"
@@ -48,7 +49,7 @@ int main(int argc, char* argv[])
 
     PelkoProgram program(IniPathForExecutable(QApplication::applicationFilePath()));
     const QStringList arguments = QApplication::arguments();
-    program.show(arguments.value(1));
+    StartProgram(program, arguments.value(1));
     program.receiveDrawingsFrom(singleCopy);
     const int status = app.exec();
     textList.clear();

@@ -112,3 +112,10 @@ void PelkoProgram::saveDrawingWindowPlace() const
                                                             {frameKeys[2], frame.width()},
                                                             {frameKeys[3], frame.height()}});
 }
+
+void PelkoProgram::showWithHost(host::HostConnector& host, host::PlatformWindows& windows)
+{
+    mainForm.hostConnector = &host;
+    mainForm.platformWindows = &windows;
+    mainForm.show();
+}

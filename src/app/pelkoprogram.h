@@ -18,6 +18,8 @@ public:
     // when it last closed, or else beside the main window, and opens `drawing` when one
     // is given.
     void show(const QString& drawing = QString());
+    // Shows the main window alone, driving `host`: the CAD program running beside it.
+    void showWithHost(host::HostConnector& host, host::PlatformWindows& windows);
 
     // Opens the drawings that later starts hand to this copy (openHandedDrawing).
     void receiveDrawingsFrom(SingleCopy& singleCopy);

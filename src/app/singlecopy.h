@@ -3,6 +3,9 @@
 // main window's class in the user's private runtime folder and listens beside it on a
 // local socket that only this user can reach. A later start finds the lock taken,
 // hands the drawing it was given to the first copy through that socket, and ends.
+// On Windows the lock is a named kernel object of the session; Qt for Windows is built
+// without its network module there, so no drawing is handed over yet: a later start
+// just ends.
 
 #include <QLockFile>
 #include <QObject>
@@ -33,19 +36,28 @@ public:
     // while that copy is still starting up.
     HandOff handOver(const QString& drawing, std::chrono::milliseconds patience = std::chrono::seconds(10));
 
+#ifndef Q_OS_WIN
     // The per-user runtime folder: $XDG_RUNTIME_DIR, else a folder of this user's own in
     // the temp folder; empty when neither is private to this user.
     static QString runtimeFolder();
+#else
+    ~SingleCopy() override;
+#endif
 
 signals:
     // The absolute path a later start handed over.
     void drawingHandedOver(const QString& path);
 
 private:
+#ifndef Q_OS_WIN
     void receive();
 
     QString folder_;
     QString channel_;
     QLockFile lock_;
     QLocalServer* server_ = nullptr;
+#else
+    QString name_;
+    void* mutex_ = nullptr;
+#endif
 };

@@ -1,4 +1,5 @@
 #include "AcadCtrl2016.h"
+#include "tablemappings.h"
 
 #include <QChar>
 #include <QStringView>
@@ -114,7 +115,7 @@ char16_t* Units(QString& text)
 
 }  // namespace
 
-void ToFullWidth(QString& text)
+void TableToFullWidth(QString& text)
 {
     const qsizetype n = text.size();
     if (n == 0)
@@ -141,7 +142,7 @@ void ToFullWidth(QString& text)
     text = std::move(result);
 }
 
-void ToHalfWidth(QString& text)
+void TableToHalfWidth(QString& text)
 {
     const qsizetype n = text.size();
     if (n == 0)

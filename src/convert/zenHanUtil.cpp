@@ -1,4 +1,5 @@
 #include "zenHanUtil.h"
+#include "tablemappings.h"
 
 #include <QChar>
 
@@ -84,14 +85,14 @@ char16_t UpperUnit(char16_t unit)
     return char16_t(upper);
 }
 
-QString UpperUnits(QStringView text)
+}  // namespace
+
+QString TableUpperUnits(QStringView text)
 {
     QString upper(text.size(), Qt::Uninitialized);
     std::transform(text.utf16(), text.utf16() + text.size(), reinterpret_cast<char16_t*>(upper.data()), UpperUnit);
     return upper;
 }
-
-}  // namespace
 
 std::span<const ZenHanPair> ZenHanPairs(ZenHanTable table)
 {

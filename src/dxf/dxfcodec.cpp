@@ -112,7 +112,7 @@ QString unescape(const QString& text)
                 const long pair = hexNumber(text, i + 4, 4);
                 if (!codec.isEmpty() && pair >= 0) {
                     const char bytes[2] = {char(pair >> 8), char(pair & 0xFF)};
-                    QStringDecoder mif(codec.constData(), kStateless);
+                    CodePageDecoder mif(codec.constData(), kStateless);
                     const QString decoded = mif.decode(QByteArrayView(bytes, 2));
                     if (!mif.hasError() && decoded.size() == 1) {
                         result += decoded;
@@ -173,7 +173,7 @@ QByteArray codecForCodePage(QByteArrayView codePage)
         name = "macintosh";
     else if (page == "ASCII")
         name = "US-ASCII";
-    return !name.isEmpty() && QStringDecoder(name.constData()).isValid() ? name : QByteArray();
+    return !name.isEmpty() && CodePageDecoder(name.constData()).isValid() ? name : QByteArray();
 }
 
 }  // namespace
@@ -187,8 +187,8 @@ DxfCodec::DxfCodec(QByteArrayView version, QByteArrayView codePage)
         if (name_.isEmpty())
             name_ = "windows-1252";
     }
-    decoder_ = QStringDecoder(name_.constData(), kStateless);
-    encoder_ = QStringEncoder(name_.constData(), kStateless);
+    decoder_ = CodePageDecoder(name_.constData(), kStateless);
+    encoder_ = CodePageEncoder(name_.constData(), kStateless);
 }
 
 QString DxfCodec::decode(QByteArrayView bytes) const

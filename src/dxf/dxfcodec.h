@@ -9,10 +9,10 @@
 // written. Bytes are always decoded before escapes are looked for: the second byte of a
 // Shift-JIS character can be a backslash or a caret.
 
+#include "codepageconverter.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace cad {
 
@@ -30,8 +30,8 @@ private:
     QByteArray encodeCharacters(QStringView text) const;
 
     QByteArray name_;
-    mutable QStringDecoder decoder_;
-    mutable QStringEncoder encoder_;
+    mutable CodePageDecoder decoder_;
+    mutable CodePageEncoder encoder_;
 };
 
 }  // namespace cad

@@ -22,7 +22,7 @@ private slots:
         QTest::newRow("R2004 Cyrillic") << QByteArray("AC1018") << QByteArray("ANSI_1251") << QByteArray("windows-1251");
         QTest::newRow("R13 DOS Western") << QByteArray("AC1012") << QByteArray("dos850") << QByteArray("IBM850");
         QTest::newRow("missing code page") << QByteArray("AC1015") << QByteArray() << QByteArray("windows-1252");
-        QTest::newRow("unknown code page") << QByteArray("AC1015") << QByteArray("ANSI_1361") << QByteArray("windows-1252");
+        QTest::newRow("unknown code page") << QByteArray("AC1015") << QByteArray("ANSI_9999") << QByteArray("windows-1252");
         QTest::newRow("no header") << QByteArray() << QByteArray() << QByteArray("windows-1252");
         QTest::newRow("R2007 is UTF-8") << QByteArray("AC1021") << QByteArray("ANSI_932") << QByteArray("UTF-8");
         QTest::newRow("R2018 is UTF-8") << QByteArray("AC1032") << QByteArray("ANSI_1252") << QByteArray("UTF-8");

@@ -1,0 +1,196 @@
+#include "comhost.h"
+
+#include "win/comvalues.h"
+#include "win/latebinding.h"
+
+#include <oleauto.h>
+
+#include <utility>
+
+namespace win {
+
+namespace {
+
+constexpr char16_t kProgId[] = u"BricscadApp.AcadApplication";
+// The application interface and IAcadText of the CAD program's object model.
+constexpr IID kApplicationIid = {0xD48F17B7, 0x773E, 0x4238, {0xA6, 0xC6, 0xB2, 0xBB, 0xEB, 0xAA, 0x9A, 0x1E}};
+constexpr IID kTextIid = {0x9CD7E38D, 0x0003, 0x410D, {0xB6, 0xDF, 0xDE, 0x36, 0xFD, 0x19, 0x08, 0x50}};
+
+CLSID ClassOfProgId()
+{
+    CLSID id{};
+    const HRESULT hr = CLSIDFromProgID(reinterpret_cast<LPCOLESTR>(kProgId), &id);
+    if (FAILED(hr))
+        ThrowHostError(u"CLSIDFromProgID", hr);
+    return id;
+}
+
+std::shared_ptr<host::AcadEntity> MakeEntity(ComPtr<IDispatch> object);
+
+// The members every entity shares, over the interface class it implements.
+template <class Interface>
+class ComEntityObject : public Interface {
+public:
+    explicit ComEntityObject(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+
+    std::u16string EntityName() const override { return ToString(object_.get(u"EntityName"), u"EntityName"); }
+    std::u16string Handle() const override { return ToString(object_.get(u"Handle"), u"Handle"); }
+    std::u16string Layer() const override { return ToString(object_.get(u"Layer"), u"Layer"); }
+    std::shared_ptr<host::AcadEntity> Copy() override { return MakeEntity(ToObject(object_.call(u"Copy"), u"Copy")); }
+    void Update() override { object_.call(u"Update"); }
+    void Delete() override { object_.call(u"Delete"); }
+    std::shared_ptr<host::AcadText> AsText() override;
+
+protected:
+    LateBound object_;
+};
+
+class ComText final : public ComEntityObject<host::AcadText> {
+public:
+    using ComEntityObject::ComEntityObject;
+
+    std::u16string TextString() const override { return ToString(object_.get(u"TextString"), u"TextString"); }
+    void SetTextString(const std::u16string& text) override { object_.put(u"TextString", StringValue(text)); }
+    int32_t Alignment() const override { return ToInt32(object_.get(u"Alignment"), u"Alignment"); }
+    void SetAlignment(int32_t alignment) override { object_.put(u"Alignment", Int32Value(alignment)); }
+    host::Point3 InsertionPoint() const override { return point(u"InsertionPoint"); }
+    void SetInsertionPoint(const host::Point3& p) override { object_.put(u"InsertionPoint", PointValue(p)); }
+    host::Point3 TextAlignmentPoint() const override { return point(u"TextAlignmentPoint"); }
+    void SetTextAlignmentPoint(const host::Point3& p) override
+    {
+        object_.put(u"TextAlignmentPoint", PointValue(p));
+    }
+
+private:
+    host::Point3 point(std::u16string_view member) const { return ToPoint(object_.get(member), member); }
+};
+
+// A proxy answers a query it answered before without asking the server, so the
+// query alone would hand out an erased text: its name, asked of the server, tells.
+template <class Interface>
+std::shared_ptr<host::AcadText> ComEntityObject<Interface>::AsText()
+{
+    auto text = std::make_shared<ComText>(object_.query(kTextIid, u"IAcadText"));
+    text->EntityName();
+    return text;
+}
+
+std::shared_ptr<host::AcadEntity> MakeEntity(ComPtr<IDispatch> object)
+{
+    return std::make_shared<ComEntityObject<host::AcadEntity>>(std::move(object));
+}
+
+class ComSelectionSet final : public host::AcadSelectionSet {
+public:
+    explicit ComSelectionSet(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+
+    std::u16string Name() const override { return ToString(object_.get(u"Name"), u"Name"); }
+    int32_t Count() const override { return ToInt32(object_.get(u"Count"), u"Count"); }
+    std::shared_ptr<host::AcadEntity> Item(int32_t index) const override
+    {
+        std::vector<Variant> arguments;
+        arguments.push_back(Int32Value(index));
+        return MakeEntity(ToObject(object_.call(u"Item", std::move(arguments)), u"Item"));
+    }
+    void Clear() override { object_.call(u"Clear"); }
+    void Delete() override { object_.call(u"Delete"); }
+    void SelectOnScreen(const std::vector<int16_t>& filterCodes,
+                        const std::vector<std::u16string>& filterValues) override
+    {
+        std::vector<Variant> arguments;
+        arguments.push_back(FilterCodesValue(filterCodes));
+        arguments.push_back(FilterValuesValue(filterValues));
+        object_.call(u"SelectOnScreen", std::move(arguments));
+    }
+
+private:
+    LateBound object_;
+};
+
+class ComSelectionSets final : public host::AcadSelectionSets {
+public:
+    explicit ComSelectionSets(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+
+    int32_t Count() const override { return ToInt32(object_.get(u"Count"), u"Count"); }
+    std::shared_ptr<host::AcadSelectionSet> Item(int32_t index) const override
+    {
+        std::vector<Variant> arguments;
+        arguments.push_back(Int32Value(index));
+        return std::make_shared<ComSelectionSet>(ToObject(object_.call(u"Item", std::move(arguments)), u"Item"));
+    }
+    std::shared_ptr<host::AcadSelectionSet> Add(const std::u16string& name) override
+    {
+        std::vector<Variant> arguments;
+        arguments.push_back(StringValue(name));
+        return std::make_shared<ComSelectionSet>(ToObject(object_.call(u"Add", std::move(arguments)), u"Add"));
+    }
+
+private:
+    LateBound object_;
+};
+
+class ComDocument final : public host::AcadDocument {
+public:
+    explicit ComDocument(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+
+    std::shared_ptr<host::AcadSelectionSets> SelectionSets() override
+    {
+        return std::make_shared<ComSelectionSets>(ToObject(object_.get(u"SelectionSets"), u"SelectionSets"));
+    }
+    std::shared_ptr<host::AcadEntity> HandleToObject(const std::u16string& handle) override
+    {
+        std::vector<Variant> arguments;
+        arguments.push_back(StringValue(handle));
+        return MakeEntity(ToObject(object_.call(u"HandleToObject", std::move(arguments)), u"HandleToObject"));
+    }
+    void Regen(int32_t which) override
+    {
+        std::vector<Variant> arguments;
+        arguments.push_back(Int32Value(which));
+        object_.call(u"Regen", std::move(arguments));
+    }
+
+private:
+    LateBound object_;
+};
+
+class ComApplication final : public host::AcadApplication {
+public:
+    explicit ComApplication(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+
+    std::shared_ptr<host::AcadDocument> ActiveDocument() override
+    {
+        return std::make_shared<ComDocument>(ToObject(object_.get(u"ActiveDocument"), u"ActiveDocument"));
+    }
+    int32_t WindowState() const override { return ToInt32(object_.get(u"WindowState"), u"WindowState"); }
+    void SetWindowState(int32_t state) override { object_.put(u"WindowState", Int32Value(state)); }
+    host::WindowId HWND() const override { return ToWindowId(object_.get(u"HWND"), u"HWND"); }
+
+private:
+    LateBound object_;
+};
+
+}  // namespace
+
+bool ComHostConnector::IsHostRunning()
+{
+    const CLSID id = ClassOfProgId();
+    ComPtr<IUnknown> running;
+    return SUCCEEDED(GetActiveObject(id, nullptr, running.put()));
+}
+
+std::shared_ptr<host::AcadApplication> ComHostConnector::Connect()
+{
+    const CLSID id = ClassOfProgId();
+    ComPtr<IUnknown> running;
+    const HRESULT hr = GetActiveObject(id, nullptr, running.put());
+    if (FAILED(hr))
+        ThrowHostError(u"GetActiveObject", hr);
+    ComPtr<IDispatch> application;
+    const HRESULT query = running->QueryInterface(kApplicationIid, application.putVoid());
+    if (FAILED(query))
+        ThrowHostError(u"QueryInterface AcadApplication", query);
+    return std::make_shared<ComApplication>(std::move(application));
+}
+
+}  // namespace win

@@ -1,0 +1,119 @@
+#include "latebinding.h"
+
+#include <cstdio>
+
+namespace win {
+
+namespace {
+
+// The system's text for a result that came without a description of the server's.
+std::u16string SystemText(HRESULT result)
+{
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                            | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, DWORD(result), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::u16string text;
+    if (length > 0 && buffer)
+        text.assign(reinterpret_cast<const char16_t*>(buffer), length);
+    LocalFree(buffer);
+    while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r' || text.back() == u' '))
+        text.pop_back();
+    return text;
+}
+
+std::string Hex(HRESULT result)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(result));
+    return text;
+}
+
+}  // namespace
+
+std::string Utf8(std::u16string_view text)
+{
+    if (text.empty())
+        return {};
+    const auto* units = reinterpret_cast<const wchar_t*>(text.data());
+    const int size = WideCharToMultiByte(CP_UTF8, 0, units, int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(size_t(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, units, int(text.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+void ThrowHostError(std::u16string_view member, HRESULT result, std::u16string_view description, HRESULT serverCode)
+{
+    const std::u16string detail = description.empty() ? SystemText(result) : std::u16string(description);
+    std::string text = "CAD の「" + Utf8(member) + "」が失敗しました（HRESULT " + Hex(result);
+    if (serverCode != S_OK && serverCode != result)
+        text += "、" + Hex(serverCode);
+    text += "）";
+    if (!detail.empty())
+        text += "：" + Utf8(detail);
+    throw host::HostError(text);
+}
+
+LateBound::LateBound(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+
+Variant LateBound::get(std::u16string_view member) const
+{
+    std::vector<Variant> none;
+    return invoke(member, DISPATCH_PROPERTYGET, none);
+}
+
+void LateBound::put(std::u16string_view member, Variant value) const
+{
+    std::vector<Variant> arguments;
+    arguments.push_back(std::move(value));
+    invoke(member, DISPATCH_PROPERTYPUT, arguments);
+}
+
+Variant LateBound::call(std::u16string_view member, std::vector<Variant> arguments) const
+{
+    return invoke(member, DISPATCH_METHOD, arguments);
+}
+
+ComPtr<IDispatch> LateBound::query(const IID& iid, std::u16string_view name) const
+{
+    ComPtr<IDispatch> result;
+    const HRESULT hr = object_->QueryInterface(iid, result.putVoid());
+    if (FAILED(hr))
+        ThrowHostError(u"QueryInterface " + std::u16string(name), hr);
+    return result;
+}
+
+Variant LateBound::invoke(std::u16string_view member, WORD flags, std::vector<Variant>& arguments) const
+{
+    std::u16string name(member);
+    auto* names = reinterpret_cast<LPOLESTR>(name.data());
+    DISPID id = DISPID_UNKNOWN;
+    HRESULT hr = object_->GetIDsOfNames(IID_NULL, &names, 1, LOCALE_USER_DEFAULT, &id);
+    if (FAILED(hr))
+        ThrowHostError(member, hr);
+
+    // DISPPARAMS takes the arguments last first.
+    std::vector<VARIANT> reversed;
+    reversed.reserve(arguments.size());
+    for (auto it = arguments.rbegin(); it != arguments.rend(); ++it)
+        reversed.push_back(*it->get());  // shallow: `arguments` keeps ownership
+    DISPID putId = DISPID_PROPERTYPUT;
+    DISPPARAMS parameters{reversed.data(), nullptr, UINT(reversed.size()), 0};
+    if (flags == DISPATCH_PROPERTYPUT) {
+        parameters.rgdispidNamedArgs = &putId;
+        parameters.cNamedArgs = 1;
+    }
+
+    Variant result;
+    ExcepInfo exception;
+    UINT badArgument = 0;
+    hr = object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters,
+                         flags == DISPATCH_PROPERTYPUT ? nullptr : result.put(), exception.get(), &badArgument);
+    if (FAILED(hr)) {
+        exception.complete();
+        ThrowHostError(member, hr, exception.description(), exception.code());
+    }
+    return result;
+}
+
+}  // namespace win

@@ -1,0 +1,167 @@
+// pelko.exe itself, as a user runs it beside the CAD program: fetch from the fake
+// CAD program with a click on "取得", change a line in the editor, write it back
+// with Ctrl+Enter, close the window. The CAD drawing holds exactly that change;
+// a second start meanwhile ends at once; the position is kept beside pelko.exe.
+#include "fakecadserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTest>
+
+#include <windows.h>
+
+#include <cwchar>
+
+namespace {
+
+const wchar_t kCaption[] = L"Rore23_RozevUduv ('23.2.11)";
+constexpr int kWait = 60000;  // a slow machine's Wine, not a measure of speed
+
+struct Process {
+    PROCESS_INFORMATION info{};
+    ~Process()
+    {
+        if (info.hProcess && WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(info.hProcess, 1);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
+    DWORD waitForExit()
+    {
+        WaitForSingleObject(info.hProcess, kWait);
+        DWORD status = STILL_ACTIVE;
+        GetExitCodeProcess(info.hProcess, &status);
+        return status;
+    }
+};
+
+void StartPelko(Process& process)
+{
+    std::wstring line = L"\"" + QDir::toNativeSeparators(FakeCadServer::programFolder() + "/pelko.exe").toStdWString() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    QVERIFY(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process.info));
+}
+
+// The visible top-level window of `process` whose caption starts with the main
+// window's (Qt may add the program's display name).
+HWND MainWindowOf(const Process& process)
+{
+    struct Search {
+        DWORD id;
+        HWND found;
+    } search{process.info.dwProcessId, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t caption[128] = {};
+            GetWindowTextW(window, caption, 128);
+            if (owner == s->id && IsWindowVisible(window) && std::wcsncmp(caption, kCaption, std::wcslen(kCaption)) == 0) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void Send(std::initializer_list<INPUT> inputs)
+{
+    std::vector<INPUT> all(inputs);
+    SendInput(UINT(all.size()), all.data(), sizeof(INPUT));
+}
+
+INPUT Key(WORD key, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+INPUT Button(DWORD flag)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flag;
+    return input;
+}
+
+// A left click at a point of the window's client area, as the user's mouse does it.
+void Click(HWND window, int x, int y)
+{
+    POINT at{x, y};
+    ClientToScreen(window, &at);
+    SetCursorPos(at.x, at.y);
+    Send({Button(MOUSEEVENTF_LEFTDOWN), Button(MOUSEEVENTF_LEFTUP)});
+}
+
+}  // namespace
+
+class TestPelkoExe : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void roundTripAsTheUserDoesIt();
+};
+
+void TestPelkoExe::roundTripAsTheUserDoesIt()
+{
+    const QString ini = FakeCadServer::programFolder() + "/pelko.ini";
+    QFile::remove(ini);
+    FakeCadServer cad;
+    const auto a = cad.addText({u"A-01", u"0", 0, {0, 0, 0}, {}});
+    const auto b = cad.addText({u"A-02", u"0", 0, {0, -10, 0}, {}});
+    const auto c = cad.addText({u"第３", u"文字", 0, {0, -20, 0}, {}});
+    cad.scriptPick(std::vector{a, b, c});
+
+    Process pelko;
+    StartPelko(pelko);
+    HWND window = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (window = MainWindowOf(pelko)) != nullptr; }, kWait));
+
+    // A second start finds the first and ends at once, silently.
+    Process second;
+    StartPelko(second);
+    QCOMPARE(second.waitForExit(), DWORD(0));
+
+    SetForegroundWindow(window);
+    Click(window, 30, 13);  // "取得"
+    // The fetch has run when the pick's temporary selection set is gone again and
+    // Pelko has come back to the front.
+    QVERIFY(QTest::qWaitFor([&] { return cad.picks() == 1 && cad.selectionSetNames().empty(); }, kWait));
+    QVERIFY(cad.pickedInForeground());
+    QVERIFY(QTest::qWaitFor([&] { return GetForegroundWindow() == window; }, kWait));
+
+    // Wine without a window manager may leave the X focus on the pointer's window:
+    // the pointer goes over Pelko before the click, as a user's hand would.
+    POINT over{250, 86};
+    ClientToScreen(window, &over);
+    SetCursorPos(over.x, over.y);
+    SetForegroundWindow(window);
+    QTest::qWait(200);
+    Click(window, 250, 86);  // into the editor's first line
+    Send({Key(VK_END, false), Key(VK_END, true), Key('X', false), Key('X', true)});
+    Send({Key(VK_CONTROL, false), Key(VK_RETURN, false), Key(VK_RETURN, true), Key(VK_CONTROL, true)});
+    QVERIFY(QTest::qWaitFor([&] { return !cad.writes().empty() && cad.writes().back().member == u"Regen"; }, kWait));
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    QCOMPARE(pelko.waitForExit(), DWORD(0));
+
+    QCOMPARE(cad.writes(), (std::vector<FakeWrite>{{u"SetTextString", a}, {u"Regen", u""}}));
+    const auto texts = cad.texts();
+    QCOMPARE(texts.size(), size_t(3));
+    QCOMPARE(texts[0].second.text, std::u16string(u"A-01x"));
+    QCOMPARE(texts[1].second.text, std::u16string(u"A-02"));
+    QCOMPARE(texts[2].second.text, std::u16string(u"第３"));
+    QSettings settings(ini, QSettings::IniFormat);
+    QVERIFY(settings.contains("RozevUduv/Left"));
+    QVERIFY(settings.contains("RozevUduv/Top"));
+}
+
+QTEST_GUILESS_MAIN(TestPelkoExe)
+#include "tst_pelkoexe.moc"
