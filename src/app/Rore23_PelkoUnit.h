@@ -152,6 +152,7 @@ public:
     host::HostConnector* hostConnector = nullptr;      ///< the host they drive; none: no host runs
     host::PlatformWindows* platformWindows = nullptr;  ///< foreground window and waits; set with the connector
     bool textListBusy = false;  ///< an update or align run owns textList; the host commands do nothing
+    bool fetchRunning = false;  ///< a fetch waits for the pick or reads what was picked
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton6Click();

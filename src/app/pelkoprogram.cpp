@@ -61,11 +61,7 @@ PelkoProgram::PelkoProgram(const QString& iniPath)
 void PelkoProgram::show(const QString& drawing)
 {
     mainForm.show();
-    if (const std::optional<QRect> frame = readFrame(WindowSettings(iniPath_)))
-        drawingView.placeFrame(*frame);
-    else
-        drawingView.placeBeside(mainForm);
-    drawingView.show();
+    showDrawingWindow();
     if (!drawing.isEmpty())
         drawingView.openDrawing(drawing);
 }
@@ -75,6 +71,15 @@ void PelkoProgram::receiveDrawingsFrom(SingleCopy& singleCopy)
     singleCopy.listen();
     QObject::connect(&singleCopy, &SingleCopy::drawingHandedOver, &mainForm,
                      [this](const QString& path) { openHandedDrawing(path); });
+}
+
+void PelkoProgram::showDrawingWindow()
+{
+    if (const std::optional<QRect> frame = readFrame(WindowSettings(iniPath_)))
+        drawingView.placeFrame(*frame);
+    else
+        drawingView.placeBeside(mainForm);
+    drawingView.show();
 }
 
 void PelkoProgram::openHandedDrawing(const QString& path)
@@ -89,10 +94,17 @@ void PelkoProgram::openHandedDrawing(const QString& path)
 
 void PelkoProgram::openHandedDrawingWhenFree()
 {
-    if (drawingView.isPicking() || mainForm.textListBusy) {
+    if (drawingView.isPicking() || mainForm.textListBusy || mainForm.fetchRunning) {
         mainForm.runFlag = false;
         QTimer::singleShot(kRetryMilliseconds, &mainForm, [this] { openHandedDrawingWhenFree(); });
         return;
+    }
+    if (mainForm.hostConnector != &drawingHost) {
+        // Records of the CAD program's drawing would name texts of this one by chance.
+        textList.clear();
+        mainForm.hostConnector = &drawingHost;
+        mainForm.platformWindows = &platformWindows;
+        showDrawingWindow();
     }
     // A drawing handed over while the question about unsaved changes is up goes next.
     QString path;

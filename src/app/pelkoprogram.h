@@ -26,7 +26,8 @@ public:
     // Both windows come to the front and the drawing opens in place of the one shown,
     // after the question about unsaved changes. While a pick or a run works on the
     // drawing shown it waits: the run is asked to stop, the pick is the user's to end.
-    // A drawing handed over while another waits takes its place.
+    // A drawing handed over while another waits takes its place. A copy driving the CAD
+    // program turns to the drawing window and its drawing from then on.
     void openHandedDrawing(const QString& path);
 
     QtPlatformWindows platformWindows;
@@ -36,6 +37,7 @@ public:
 
 private:
     void openHandedDrawingWhenFree();
+    void showDrawingWindow();
     void saveDrawingWindowPlace() const;
 
     QString iniPath_;

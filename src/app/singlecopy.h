@@ -3,9 +3,8 @@
 // main window's class in the user's private runtime folder and listens beside it on a
 // local socket that only this user can reach. A later start finds the lock taken,
 // hands the drawing it was given to the first copy through that socket, and ends.
-// On Windows the lock is a named kernel object of the session; Qt for Windows is built
-// without its network module there, so no drawing is handed over yet: a later start
-// just ends.
+// On Windows the lock is a named kernel object of the session, and the first copy
+// takes handed drawings at a message-only window of that name in the same session.
 
 #include <QLockFile>
 #include <QObject>
@@ -59,5 +58,6 @@ private:
 #else
     QString name_;
     void* mutex_ = nullptr;
+    void* receiver_ = nullptr;  ///< the message-only window (HWND)
 #endif
 };

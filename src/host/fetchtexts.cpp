@@ -9,6 +9,8 @@
 #include "texts/PelkoUnit.h"
 #include "texts/editorline.h"
 
+#include <QScopedValueRollback>
+
 #include <exception>
 
 namespace {
@@ -137,6 +139,7 @@ void TPelkoMainForm::SpeedButton1Click()
     ReportErrors([this] {
         if (hostConnector && hostConnector->IsHostRunning()) {
             Q_ASSERT(platformWindows);
+            const QScopedValueRollback running(fetchRunning, true);
             FetchTexts(*this, *hostConnector, *platformWindows);
         }
         BringToFront();

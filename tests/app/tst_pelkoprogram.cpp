@@ -10,6 +10,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// The CAD program a copy started without a drawing drives on Windows; it never answers here.
+class AbsentHost : public host::HostConnector, public host::PlatformWindows {
+public:
+    bool IsHostRunning() override { return false; }
+    std::shared_ptr<host::AcadApplication> Connect() override { throw host::HostError("no CAD program"); }
+    void ForceForeground(host::WindowId) override {}
+    void Wait(int32_t) override {}
+};
+
+}  // namespace
+
 class TestPelkoProgram : public QObject {
     Q_OBJECT
 private:
@@ -28,6 +41,7 @@ private:
 private Q_SLOTS:
     void closingDuringARunStopsItFirst();
     void anotherDrawingDropsTheRecords();
+    void drawingHandedToACopyDrivingTheCadProgram();
     void undoThatBringsTextsBackDropsTheRecords_data();
     void undoThatBringsTextsBackDropsTheRecords();
     void drawingWindowOpensEntirelyOnScreen();
@@ -67,6 +81,33 @@ void TestPelkoProgram::anotherDrawingDropsTheRecords()
     textList = {Pelko{QStringLiteral("2A"), QStringLiteral("V-01"), Point{0, 0, 0}, 0, QStringLiteral("0")}};
     QVERIFY(program.drawingView.openDrawing(sampleCopy("b.dxf")));
     QVERIFY(textList.isEmpty());
+}
+
+void TestPelkoProgram::drawingHandedToACopyDrivingTheCadProgram()
+{
+    RecordingMessages messages;
+    AbsentHost cad;
+    PelkoProgram program(dir.filePath("pelko.ini"));
+    program.showWithHost(cad, cad);
+    QVERIFY(!program.drawingView.isVisible());
+    textList = {Pelko{QStringLiteral("2A"), QStringLiteral("V-01"), Point{0, 0, 0}, 0, QStringLiteral("0")}};
+
+    // A fetch from the CAD program is under way: the drawing waits for it to end.
+    program.mainForm.fetchRunning = true;
+    const QString drawing = sampleCopy("handed.dxf");
+    program.openHandedDrawing(drawing);
+    QTest::qWait(300);
+    QVERIFY(!program.drawingView.isVisible());
+    QCOMPARE(program.mainForm.hostConnector, &cad);
+
+    // Then the copy turns to the drawing window and works on the drawing handed to it.
+    program.mainForm.fetchRunning = false;
+    QTRY_VERIFY(program.drawingView.isVisible());
+    QVERIFY(program.drawingHost.IsHostRunning());
+    QCOMPARE(program.drawingHost.document()->fileName(), drawing);
+    QCOMPARE(program.mainForm.hostConnector, &program.drawingHost);
+    QVERIFY(textList.isEmpty());
+    QVERIFY(messages.errors.isEmpty());
 }
 
 void TestPelkoProgram::undoThatBringsTextsBackDropsTheRecords_data()

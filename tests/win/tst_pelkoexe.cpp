@@ -36,22 +36,24 @@ struct Process {
     }
 };
 
-void StartPelko(Process& process)
+void StartPelko(Process& process, const QString& drawing = QString())
 {
     std::wstring line = L"\"" + QDir::toNativeSeparators(FakeCadServer::programFolder() + "/pelko.exe").toStdWString() + L"\"";
+    if (!drawing.isEmpty())
+        line += L" \"" + QDir::toNativeSeparators(drawing).toStdWString() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     QVERIFY(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process.info));
 }
 
-// The visible top-level window of `process` whose caption starts with the main
-// window's (Qt may add the program's display name).
-HWND MainWindowOf(const Process& process)
+// The visible top-level window of `process` whose caption starts with `caption`.
+HWND WindowOf(const Process& process, const wchar_t* caption = kCaption)
 {
     struct Search {
         DWORD id;
+        const wchar_t* caption;
         HWND found;
-    } search{process.info.dwProcessId, nullptr};
+    } search{process.info.dwProcessId, caption, nullptr};
     EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
@@ -59,7 +61,7 @@ HWND MainWindowOf(const Process& process)
             GetWindowThreadProcessId(window, &owner);
             wchar_t caption[128] = {};
             GetWindowTextW(window, caption, 128);
-            if (owner == s->id && IsWindowVisible(window) && std::wcsncmp(caption, kCaption, std::wcslen(kCaption)) == 0) {
+            if (owner == s->id && IsWindowVisible(window) && std::wcsncmp(caption, s->caption, std::wcslen(s->caption)) == 0) {
                 s->found = window;
                 return FALSE;
             }
@@ -107,6 +109,7 @@ class TestPelkoExe : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void roundTripAsTheUserDoesIt();
+    void secondStartHandsItsDrawingOver();
 };
 
 void TestPelkoExe::roundTripAsTheUserDoesIt()
@@ -122,7 +125,7 @@ void TestPelkoExe::roundTripAsTheUserDoesIt()
     Process pelko;
     StartPelko(pelko);
     HWND window = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (window = MainWindowOf(pelko)) != nullptr; }, kWait));
+    QVERIFY(QTest::qWaitFor([&] { return (window = WindowOf(pelko)) != nullptr; }, kWait));
 
     // A second start finds the first and ends at once, silently.
     Process second;
@@ -161,6 +164,32 @@ void TestPelkoExe::roundTripAsTheUserDoesIt()
     QSettings settings(ini, QSettings::IniFormat);
     QVERIFY(settings.contains("RozevUduv/Left"));
     QVERIFY(settings.contains("RozevUduv/Top"));
+}
+
+void TestPelkoExe::secondStartHandsItsDrawingOver()
+{
+    // Started beside the CAD program, then given a drawing by a second start, as when the
+    // user opens a .dxf file with Pelko: the first copy shows it in its drawing window.
+    const QString drawing = FakeCadServer::programFolder() + "/handed.dxf";
+    QFile file(drawing);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n40\n2.5\n1\nHANDED\n0\nENDSEC\n0\nEOF\n");
+    file.close();
+
+    Process pelko;
+    StartPelko(pelko);
+    HWND window = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (window = WindowOf(pelko)) != nullptr; }, kWait));
+    QVERIFY(!WindowOf(pelko, L"handed.dxf"));
+
+    Process second;
+    StartPelko(second, drawing);
+    QCOMPARE(second.waitForExit(), DWORD(0));
+    QVERIFY(QTest::qWaitFor([&] { return WindowOf(pelko, L"handed.dxf - 図面") != nullptr; }, kWait));
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    QCOMPARE(pelko.waitForExit(), DWORD(0));
+    QFile::remove(drawing);
 }
 
 QTEST_GUILESS_MAIN(TestPelkoExe)
