@@ -112,14 +112,7 @@ host::Point3 hostPoint(const Point3& point)
 
 TextProperties DrawingText::properties() const
 {
-    return hostCall([&] {
-        const DxfDocument& drawing = document();
-        if (!read_ || readRevision_ != drawing.revision(id_)) {
-            read_ = drawing.text(id_);
-            readRevision_ = drawing.revision(id_);
-        }
-        return *read_;
-    });
+    return hostCall([&] { return document().text(id_); });
 }
 
 std::u16string DrawingText::TextString() const

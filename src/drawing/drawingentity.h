@@ -5,8 +5,6 @@
 
 #include "drawingsession.h"
 
-#include <optional>
-
 namespace cad {
 
 // The members every entity has, over the base interface `Base` (AcadEntity or AcadText).
@@ -46,12 +44,7 @@ public:
     void SetTextAlignmentPoint(const host::Point3& point) override;
 
 private:
-    // What the text holds; read again only after its record has changed, as callers ask
-    // for one property after another.
     TextProperties properties() const;
-
-    mutable std::optional<TextProperties> read_;
-    mutable uint32_t readRevision_ = 0;
 };
 
 // The automation object for entity `id`: a DrawingText for a TEXT.

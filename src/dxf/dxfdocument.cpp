@@ -113,6 +113,8 @@ EntityPlace DxfDocument::place(EntityId id) const
 QString DxfDocument::layer(EntityId id) const
 {
     requireEntity(id);
+    if (lastText_.id == id && lastText_.revision == file_.revision(id))
+        return lastText_.text.layer;
     const DxfTags tags = file_.tags(id);
     const int index = findDataTag(tags, 8);
     return index >= 0 ? codec_.decode(tags[size_t(index)].trimmed()) : QStringLiteral("0");
@@ -180,7 +182,12 @@ DxfTags DxfDocument::textTags(EntityId id) const
 
 TextProperties DxfDocument::text(EntityId id) const
 {
-    return readText(textTags(id), textFormat());
+    if (lastText_.id != id || lastText_.revision != file_.revision(id) || !contains(id)) {
+        lastText_.text = readText(textTags(id), textFormat());
+        lastText_.id = id;
+        lastText_.revision = file_.revision(id);
+    }
+    return lastText_.text;
 }
 
 template <typename Edit>

@@ -66,7 +66,8 @@ public:
     std::optional<EntityId> find(QStringView key) const;  ///< entities only
 
     // The text functions throw DxfError when `id` is no TEXT or a value is malformed;
-    // edits return false when nothing had to change (see dxftext.h).
+    // edits return false when nothing had to change (see dxftext.h). The text read last
+    // is kept until its record changes: callers ask for one property after another.
     TextProperties text(EntityId id) const;
     bool setTextString(EntityId id, QStringView string);
     bool setTextAlignment(EntityId id, int alignment);
@@ -100,8 +101,15 @@ private:
     void leaveGroups(uint64_t handle);
     uint64_t takeHandle();
 
+    struct ReadText {
+        EntityId id = -1;
+        uint32_t revision = 0;
+        TextProperties text;
+    };
+
     DxfFile file_;
     DxfIndex index_;
+    mutable ReadText lastText_;
     DxfCodec codec_;
     int version_;
 };
