@@ -82,7 +82,8 @@ SingleCopy::HandOff SingleCopy::handOver(const QString& drawing, std::chrono::mi
 {
     // The first copy takes the lock at once but receives only once its windows exist.
     const QDeadlineTimer deadline(patience);
-    COPYDATASTRUCT data{kHandedDrawing, DWORD(drawing.size() * sizeof(char16_t)), const_cast<char16_t*>(drawing.utf16())};
+    COPYDATASTRUCT data{kHandedDrawing, DWORD(drawing.size() * sizeof(char16_t)),
+                        const_cast<void*>(static_cast<const void*>(drawing.utf16()))};
     while (true) {
         if (HWND first = FindWindowExW(HWND_MESSAGE, nullptr, wide(name_), nullptr)) {
             DWORD firstProcess = 0;
