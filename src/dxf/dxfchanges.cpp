@@ -1,7 +1,19 @@
 // The journal, and the side of DxfFile that fills and applies it.
 #include "dxfchanges.h"
 
+#include <algorithm>
+
 namespace cad {
+
+bool DxfChanges::see(RecordId id)
+{
+    if (size_t(id) >= seen_.size())
+        seen_.resize(std::max(size_t(id) + 1, seen_.size() * 2));
+    if (seen_[size_t(id)])
+        return false;
+    seen_[size_t(id)] = true;
+    return true;
+}
 
 std::vector<RecordId> DxfChanges::records() const
 {
@@ -15,14 +27,14 @@ std::vector<RecordId> DxfChanges::records() const
 void DxfFile::recordChanges(DxfChanges* changes)
 {
     if (changes_)
-        std::unordered_set<RecordId>().swap(changes_->seen_);  // only needed while recording
+        std::vector<bool>().swap(changes_->seen_);  // only needed while recording
     changes_ = changes;
 }
 
 void DxfFile::keep(RecordId id)
 {
     records_[size_t(id)].revision = ++lastRevision_;
-    if (!changes_ || !changes_->seen_.insert(id).second)
+    if (!changes_ || !changes_->see(id))
         return;
     const Record& record = records_[size_t(id)];
     changes_->kept_.push_back({id, record.next, record.erased, record.edited, record.lines});
@@ -31,7 +43,7 @@ void DxfFile::keep(RecordId id)
 void DxfFile::keepAdded(RecordId id)
 {
     records_[size_t(id)].revision = ++lastRevision_;
-    if (changes_ && changes_->seen_.insert(id).second)
+    if (changes_ && changes_->see(id))
         changes_->kept_.push_back({id, -1, true, false, {}});
 }
 

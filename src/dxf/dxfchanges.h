@@ -9,7 +9,7 @@
 
 #include "dxffile.h"
 
-#include <unordered_set>
+#include <vector>
 
 namespace cad {
 
@@ -30,7 +30,10 @@ private:
         QByteArray lines;
     };
     std::vector<Kept> kept_;
-    std::unordered_set<RecordId> seen_;  ///< the records in kept_, while the file records
+    // Bit i: record i is in kept_; needed only while the file records into this journal.
+    std::vector<bool> seen_;
+
+    bool see(RecordId id);  ///< marks the record; false when it was marked before
 };
 
 }  // namespace cad

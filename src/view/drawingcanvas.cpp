@@ -146,10 +146,10 @@ DrawingCanvas::DrawingCanvas(QWidget* parent) : QWidget(parent)
 void DrawingCanvas::contentChanged()
 {
     // A run changes entities between message pumps many times a second; repainting a
-    // large drawing each time would take most of the run. Repaints wait a few times as
-    // long as the last one took, so they never take more than a fifth of the time.
+    // large drawing each time would take most of the run. Repaints wait eight times as
+    // long as the last one took, so they take no more than a ninth of the time.
     if (!contentRepaint_.isActive())
-        contentRepaint_.start(std::min(kMostRepaintDelay, lastPaint_ * 4));
+        contentRepaint_.start(std::min(kMostRepaintDelay, lastPaint_ * 8));
 }
 
 DrawingCanvas::~DrawingCanvas() = default;
