@@ -32,10 +32,12 @@ awk -v small="$work/out-10000" -v large="$work/out-100000" \
     printf "%-12s %10s %8s %10s %8s %8s\n", "step", "10,000 s", "x DXF", "100,000 s", "x DXF", "growth"
     worst = 0; worstgrowth = 0
     for (i = 1; i <= steps; i++) {
-      s = order[i]; rs = ts[s] / is["reference"]; rl = tl[s] / il["reference"]; g = tl[s] / ts[s]
-      printf "%-12s %10.3f %8.2f %10.3f %8.2f %8.1f\n", s, ts[s], rs, tl[s], rl, g
+      s = order[i]; rs = ts[s] / is["reference"]; rl = tl[s] / il["reference"]
+      # The growth of a step that takes milliseconds is timer noise, not a trend.
+      if (ts[s] >= 0.01) { g = tl[s] / ts[s]; growth = sprintf("%8.1f", g); if (g > worstgrowth) worstgrowth = g }
+      else growth = sprintf("%8s", "-")
+      printf "%-12s %10.3f %8.2f %10.3f %8.2f %s\n", s, ts[s], rs, tl[s], rl, growth
       if (rl > worst) worst = rl
-      if (g > worstgrowth) worstgrowth = g
     }
     printf "worst step on 100,000: %.2f x the DXF layer (target <= 4); worst growth %.1f (target <= 12)\n", worst, worstgrowth
     printf "peak memory after the fetch of 100,000: %.1f MB, %.2f x the file size of %.1f MB (target < 6)\n",

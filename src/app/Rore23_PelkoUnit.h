@@ -120,6 +120,9 @@ public:
     void EndRun();
     // Lets pending events run (throttled); the abort button is served here.
     void ProcessMessages();
+    // What ProcessMessages does just before events run (a run brings the window up to
+    // date there); returns the action it replaces, for the run to put back.
+    std::function<void()> SetBeforeEvents(std::function<void()> action);
     // Snapshot, run flag up, abort enabled; the transform over every line of
     // `lines` with events processed after each; write back; run flag down.
     void BatchRun(RunLines lines, const LineTransform& transform);
@@ -182,6 +185,5 @@ private:
     QString iniPath_;
     QString caretHandle_;  ///< sent last by caretTextChanged
     mutable std::optional<int32_t> dataLineCount_;  ///< LastDataLineCount until the lines change
-    // Set while a run keeps editor lines back: stores them before events run.
-    std::function<void()> beforeEvents_;
+    std::function<void()> beforeEvents_;  ///< see SetBeforeEvents
 };

@@ -93,6 +93,11 @@ void TPelkoMainForm::ProcessMessages()
     pump.pumpNow();
 }
 
+std::function<void()> TPelkoMainForm::SetBeforeEvents(std::function<void()> action)
+{
+    return std::exchange(beforeEvents_, std::move(action));
+}
+
 void TPelkoMainForm::BatchRun(RunLines which, const LineTransform& transform)
 {
     UndoMark(true);
@@ -133,7 +138,7 @@ void TPelkoMainForm::BatchRun(RunLines which, const LineTransform& transform)
             batchChanged = false;
         };
         // A run started from the events of this one keeps its own store.
-        std::function<void()> outerStore = std::exchange(beforeEvents_, store);
+        std::function<void()> outerStore = SetBeforeEvents(store);
         const int32_t count = Memo1->lineCount();
         Memo1->beginUpdate();
         for (int32_t i = 0; i < count && i < Memo1->lineCount(); ++i) {
@@ -146,7 +151,7 @@ void TPelkoMainForm::BatchRun(RunLines which, const LineTransform& transform)
                 break;
         }
         store();
-        beforeEvents_ = std::move(outerStore);
+        SetBeforeEvents(std::move(outerStore));
         Memo1->discardUndo();
         Memo1->endUpdate();
         break;

@@ -193,10 +193,14 @@ TextProperties DxfDocument::text(EntityId id) const
 template <typename Edit>
 bool DxfDocument::editText(EntityId id, Edit edit)
 {
+    const TextFormat format = textFormat();
     DxfTags tags = textTags(id);
-    if (!edit(tags, textFormat()))
+    if (!edit(tags, format))
         return false;
+    // Whoever changed a text reads it next (to check it, to draw it): keep what it now holds.
+    TextProperties edited = readText(tags, format);
     file_.replace(id, std::move(tags));
+    lastText_ = {id, file_.revision(id), std::move(edited)};
     return true;
 }
 

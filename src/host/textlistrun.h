@@ -5,6 +5,7 @@
 // while the run lets events run.
 
 #include <cstdint>
+#include <functional>
 
 class TPelkoMainForm;
 
@@ -15,11 +16,16 @@ public:
     TextListRun(const TextListRun&) = delete;
     TextListRun& operator=(const TextListRun&) = delete;
 
-    // "<index + 1> / <editor line count>".
+    // "<index + 1> / <editor line count>", shown when events next run: setting the
+    // label for every record would cost more than some records' work.
     void showProgress(int32_t index);
     // Lets pending events run; false once the run is to stop (the abort button).
     bool goOn();
 
 private:
+    void showLabel();
+
     TPelkoMainForm& form_;
+    std::function<void()> outerBeforeEvents_;
+    int32_t index_ = -1;  ///< of the record in progress; -1 before the first
 };

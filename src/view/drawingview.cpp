@@ -195,7 +195,8 @@ bool DrawingView::saveTo(const QString& path)
     }
     document->setFileName(path);
     connector_.markSaved();
-    showModified();
+    modified_ = false;
+    updateTitle();
     return true;
 }
 
@@ -241,8 +242,12 @@ void DrawingView::historyChanged(const std::vector<RecordId>& changed)
 
 void DrawingView::showModified()
 {
-    modified_ = connector_.isModified();
-    updateTitle();
+    // Runs after every entity a command changes; the title only changes with the state.
+    const bool modified = connector_.isModified();
+    if (modified == modified_)
+        return;
+    modified_ = modified;
+    setWindowModified(modified_);
 }
 
 void DrawingView::updateActions()
