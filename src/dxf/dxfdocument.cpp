@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <limits>
+#include <utility>
 
 namespace cad {
 
@@ -180,10 +181,17 @@ DxfTags DxfDocument::textTags(EntityId id) const
     return file_.tags(id);
 }
 
+bool DxfDocument::readLast(EntityId id) const
+{
+    return lastText_.id == id && lastText_.revision == file_.revision(id) && contains(id);
+}
+
 TextProperties DxfDocument::text(EntityId id) const
 {
-    if (lastText_.id != id || lastText_.revision != file_.revision(id) || !contains(id)) {
-        lastText_.text = readText(textTags(id), textFormat());
+    if (!readLast(id)) {
+        DxfTags tags = textTags(id);
+        lastText_.text = readText(tags, textFormat());
+        lastText_.tags = std::move(tags);
         lastText_.id = id;
         lastText_.revision = file_.revision(id);
     }
@@ -194,13 +202,14 @@ template <typename Edit>
 bool DxfDocument::editText(EntityId id, Edit edit)
 {
     const TextFormat format = textFormat();
-    DxfTags tags = textTags(id);
+    // A text is mostly read (is it already so?) just before it is changed.
+    DxfTags tags = readLast(id) && !lastText_.tags.empty() ? std::exchange(lastText_.tags, {}) : textTags(id);
     if (!edit(tags, format))
         return false;
     // Whoever changed a text reads it next (to check it, to draw it): keep what it now holds.
     TextProperties edited = readText(tags, format);
     file_.replace(id, std::move(tags));
-    lastText_ = {id, file_.revision(id), std::move(edited)};
+    lastText_ = {id, file_.revision(id), std::move(edited), {}};
     return true;
 }
 

@@ -105,7 +105,9 @@ private:
         EntityId id = -1;
         uint32_t revision = 0;
         TextProperties text;
+        DxfTags tags;  ///< as read; empty once an edit took them
     };
+    bool readLast(EntityId id) const;  ///< lastText_ holds the text as it stands
 
     DxfFile file_;
     DxfIndex index_;

@@ -454,9 +454,8 @@ void DrawingCanvas::drawItem(QPainter& painter, const Item& item, const QColor& 
         return;
     }
     const QTransform glyphs = item.glyphs * toScreen;
-    const double pixels = QLineF(glyphs.map(QPointF(0, 0)), glyphs.map(QPointF(0, -textMetrics().capHeight()))).length();
     painter.resetTransform();
-    if (pixels < kSmallestText) {
+    if (drawnAsBox(glyphs)) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawPolygon(glyphs.map(QPolygonF(item.ink)));
@@ -467,6 +466,12 @@ void DrawingCanvas::drawItem(QPainter& painter, const Item& item, const QColor& 
     painter.setFont(textFont());
     painter.setPen(colour);
     painter.drawText(QPointF(0, 0), item.string);
+}
+
+bool DrawingCanvas::drawnAsBox(const QTransform& glyphsToScreen) const
+{
+    const QLineF capHeight(glyphsToScreen.map(QPointF(0, 0)), glyphsToScreen.map(QPointF(0, -textMetrics().capHeight())));
+    return capHeight.length() < kSmallestText;
 }
 
 void DrawingCanvas::drawMarked(QPainter& painter, const Item& item, const QColor& colour) const
@@ -513,7 +518,9 @@ void DrawingCanvas::paintDrawing()
             continue;
         const bool picked = pickedSet_.contains(id);
         const bool caret = caretText_ == id;
-        if (picked || caret)
+        // A text drawn as a box in the mark's colour is marked enough; a zoomed-out
+        // drawing of a whole pick would otherwise paint every box twice.
+        if ((picked || caret) && !drawnAsBox(item.glyphs * view()))
             drawMarked(painter, item, picked ? kPicked : kCaret);
         drawItem(painter, item, picked ? kPicked : caret ? kCaret : kText);
     }

@@ -113,6 +113,7 @@ private:
     QTransform view() const;  ///< world to screen
     void drawItem(QPainter& painter, const Item& item, const QColor& colour) const;
     void drawMarked(QPainter& painter, const Item& item, const QColor& colour) const;
+    bool drawnAsBox(const QTransform& glyphsToScreen) const;  ///< a text too small to read is drawn as its box
     bool hits(EntityId id, const Item& item, QPointF world, double tolerance) const;
     void toggleAt(QPointF screen);
     void selectInside(const QRect& band, bool crossing);
