@@ -114,11 +114,11 @@ EntityPlace DxfDocument::place(EntityId id) const
 QString DxfDocument::layer(EntityId id) const
 {
     requireEntity(id);
-    if (lastText_.id == id && lastText_.revision == file_.revision(id))
-        return lastText_.text.layer;
-    const DxfTags tags = file_.tags(id);
-    const int index = findDataTag(tags, 8);
-    return index >= 0 ? codec_.decode(tags[size_t(index)].trimmed()) : QStringLiteral("0");
+    const auto layerIn = [this](const DxfTags& tags) {
+        const int index = findDataTag(tags, 8);
+        return index >= 0 ? codec_.decode(tags[size_t(index)].trimmed()) : QStringLiteral("0");
+    };
+    return readLast(id) ? layerIn(lastText_.tags) : layerIn(file_.tags(id));
 }
 
 DxfTags DxfDocument::tags(EntityId id) const
@@ -188,28 +188,25 @@ bool DxfDocument::readLast(EntityId id) const
 
 TextProperties DxfDocument::text(EntityId id) const
 {
-    if (!readLast(id)) {
-        DxfTags tags = textTags(id);
-        lastText_.text = readText(tags, textFormat());
-        lastText_.tags = std::move(tags);
-        lastText_.id = id;
-        lastText_.revision = file_.revision(id);
-    }
-    return lastText_.text;
+    if (!readLast(id))
+        lastText_ = {id, file_.revision(id), textTags(id), std::nullopt};
+    if (!lastText_.text)
+        lastText_.text = readText(lastText_.tags, textFormat());
+    return *lastText_.text;
 }
 
 template <typename Edit>
 bool DxfDocument::editText(EntityId id, Edit edit)
 {
-    const TextFormat format = textFormat();
     // A text is mostly read (is it already so?) just before it is changed.
-    DxfTags tags = readLast(id) && !lastText_.tags.empty() ? std::exchange(lastText_.tags, {}) : textTags(id);
-    if (!edit(tags, format))
+    DxfTags tags = readLast(id) ? std::exchange(lastText_.tags, {}) : textTags(id);
+    lastText_.id = -1;
+    if (!edit(tags, textFormat()))
         return false;
-    // Whoever changed a text reads it next (to check it, to draw it): keep what it now holds.
-    TextProperties edited = readText(tags, format);
+    // Whoever changed a text mostly reads it next (to check it, to draw it).
+    DxfTags edited = tags;
     file_.replace(id, std::move(tags));
-    lastText_ = {id, file_.revision(id), std::move(edited), {}};
+    lastText_ = {id, file_.revision(id), std::move(edited), std::nullopt};
     return true;
 }
 

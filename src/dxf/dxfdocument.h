@@ -104,10 +104,10 @@ private:
     struct ReadText {
         EntityId id = -1;
         uint32_t revision = 0;
-        TextProperties text;
-        DxfTags tags;  ///< as read; empty once an edit took them
+        DxfTags tags;
+        std::optional<TextProperties> text;  ///< read from `tags` when first asked for
     };
-    bool readLast(EntityId id) const;  ///< lastText_ holds the text as it stands
+    bool readLast(EntityId id) const;  ///< lastText_ holds the entity as it stands
 
     DxfFile file_;
     DxfIndex index_;

@@ -4,6 +4,7 @@
 
 #include "ezdxfpeer.h"
 
+#include "dxf/dxfchanges.h"
 #include "dxf/dxfdocument.h"
 #include "dxf/dxferror.h"
 #include "dxf/dxfindex.h"
@@ -369,6 +370,33 @@ private slots:
         bytes = document.toBytes();
         QVERIFY(bytes.contains("100\r\nAcDbText\r\n 73\r\n     1\r\n  0\r\n"));
         QCOMPARE(bytes.count("\n"), bytes.count("\r\n"));
+    }
+
+    // Reads between edits, an erase and undo see the text as it stands, not as read before.
+    void readsEachTextAsItStands()
+    {
+        const QString path = QStringLiteral(PELKO_SHARED_DIR "/dxf/corpus/ezdxf__text.dxf");
+        if (!QFile::exists(path))
+            QSKIP("the shared drawings are not present");
+        DxfDocument document = DxfDocument::open(path);
+        const EntityId top = *document.find(u"454");
+        const TextProperties original = document.text(top);
+        DxfChanges changes;
+        document.recordChanges(&changes);
+        document.setTextString(top, QStringLiteral("一"));
+        QCOMPARE(document.text(top).string, QStringLiteral("一"));
+        document.setTextAlignmentPoint(top, {1, 2, 0});  // edits what the last read kept
+        document.setTextString(top, QStringLiteral("二"));
+        QCOMPARE(document.text(top).string, QStringLiteral("二"));
+        QCOMPARE(document.text(top).alignmentPoint, (Point3{1, 2, 0}));
+        QCOMPARE(document.layer(top), original.layer);
+        document.erase(top);
+        QVERIFY_THROWS_EXCEPTION(DxfError, document.text(top));
+        document.recordChanges(nullptr);
+        document.swapChanges(changes);
+        QCOMPARE(document.text(top).string, original.string);
+        QCOMPARE(document.text(top).alignmentPoint, original.alignmentPoint);
+        QVERIFY(document.toBytes() == contentOf(path));
     }
 
     void erasesWithWhatTheEntityOwns()
