@@ -105,7 +105,7 @@ EntityPlace DxfDocument::place(EntityId id) const
             return {Space::Paper, {}};
         return {Space::Block, blockName};
     }
-    const DxfTags tags = file_.tags(id);
+    const DxfTags& tags = lastTags(id);
     const int paper = findDataTag(tags, 67);
     const bool inPaper = paper >= 0 && parseInteger(tags[size_t(paper)].value()) == 1;
     return {inPaper ? Space::Paper : Space::Model, {}};
@@ -118,7 +118,7 @@ QString DxfDocument::layer(EntityId id) const
         const int index = findDataTag(tags, 8);
         return index >= 0 ? codec_.decode(tags[size_t(index)].trimmed()) : QStringLiteral("0");
     };
-    return readLast(id) ? layerIn(lastText_.tags) : layerIn(file_.tags(id));
+    return layerIn(lastTags(id));
 }
 
 DxfTags DxfDocument::tags(EntityId id) const
@@ -172,41 +172,50 @@ TextFormat DxfDocument::textFormat() const
     return {codec_, file_.style(), file_.name(), version_ >= kVersionR13, version_ >= kVersionR2000 ? 2049 : 255};
 }
 
-DxfTags DxfDocument::textTags(EntityId id) const
+void DxfDocument::requireText(EntityId id) const
 {
     requireEntity(id);
     if (file_.type(id) != "TEXT")
         throw DxfError(file_.name(), file_.line(id),
                        QStringLiteral("図形は TEXT ではなく %1 です。").arg(excerpt(file_.type(id))));
-    return file_.tags(id);
 }
 
 bool DxfDocument::readLast(EntityId id) const
 {
-    return lastText_.id == id && lastText_.revision == file_.revision(id) && contains(id);
+    return lastRead_.id == id && lastRead_.revision == file_.revision(id);
+}
+
+const DxfTags& DxfDocument::lastTags(EntityId id) const
+{
+    if (!readLast(id))
+        lastRead_ = {id, file_.revision(id), file_.tags(id), std::nullopt};
+    return lastRead_.tags;
 }
 
 TextProperties DxfDocument::text(EntityId id) const
 {
-    if (!readLast(id))
-        lastText_ = {id, file_.revision(id), textTags(id), std::nullopt};
-    if (!lastText_.text)
-        lastText_.text = readText(lastText_.tags, textFormat());
-    return *lastText_.text;
+    requireEntity(id);
+    if (!readLast(id) || !lastRead_.text) {
+        requireText(id);
+        const DxfTags& tags = lastTags(id);
+        lastRead_.text = readText(tags, textFormat());
+    }
+    return *lastRead_.text;
 }
 
 template <typename Edit>
 bool DxfDocument::editText(EntityId id, Edit edit)
 {
-    // A text is mostly read (is it already so?) just before it is changed.
-    DxfTags tags = readLast(id) ? std::exchange(lastText_.tags, {}) : textTags(id);
-    lastText_.id = -1;
+    requireText(id);
+    lastTags(id);  // a text is mostly read (is it already so?) just before it is changed
+    DxfTags tags = std::exchange(lastRead_.tags, {});
+    lastRead_.id = -1;
     if (!edit(tags, textFormat()))
         return false;
     // Whoever changed a text mostly reads it next (to check it, to draw it).
     DxfTags edited = tags;
     file_.replace(id, std::move(tags));
-    lastText_ = {id, file_.revision(id), std::move(edited), std::nullopt};
+    lastRead_ = {id, file_.revision(id), std::move(edited), std::nullopt};
     return true;
 }
 

@@ -91,7 +91,7 @@ private:
     DxfDocument(DxfFile file, DxfIndex index);
 
     void requireEntity(EntityId id) const;
-    DxfTags textTags(EntityId id) const;
+    void requireText(EntityId id) const;
     TextFormat textFormat() const;
     template <typename Edit>
     bool editText(EntityId id, Edit edit);
@@ -101,17 +101,19 @@ private:
     void leaveGroups(uint64_t handle);
     uint64_t takeHandle();
 
-    struct ReadText {
+    // The entity read last: its place, layer and text properties are mostly asked for
+    // one after another, and an edit mostly follows a read.
+    struct LastRead {
         EntityId id = -1;
         uint32_t revision = 0;
         DxfTags tags;
         std::optional<TextProperties> text;  ///< read from `tags` when first asked for
     };
-    bool readLast(EntityId id) const;  ///< lastText_ holds the entity as it stands
-
+    bool readLast(EntityId id) const;  ///< lastRead_ holds the entity as it stands
+    const DxfTags& lastTags(EntityId id) const;  ///< of an entity known to be there
     DxfFile file_;
     DxfIndex index_;
-    mutable ReadText lastText_;
+    mutable LastRead lastRead_;
     DxfCodec codec_;
     int version_;
 };
