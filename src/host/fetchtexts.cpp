@@ -10,6 +10,7 @@
 #include "texts/editorline.h"
 
 #include <QScopedValueRollback>
+#include <QSet>
 
 #include <exception>
 
@@ -21,6 +22,7 @@ QList<Pelko> PickedTexts(host::AcadSelectionSet& set, int32_t count)
 {
     QList<Pelko> records;
     records.reserve(count);
+    QSet<QString> layers;  // texts share a few layers: one string each
     for (int32_t i = 0; i < count; ++i) {
         const auto item = set.Item(i);
         if (item->EntityName() != u"AcDbText")
@@ -31,8 +33,8 @@ QList<Pelko> PickedTexts(host::AcadSelectionSet& set, int32_t count)
         record.text = QString::fromStdU16String(text->TextString());
         record.txtAli = text->Alignment();
         record.insPt = PlacementOf(*text, record.txtAli);
-        record.lay = QString::fromStdU16String(text->Layer());
-        records.append(record);
+        record.lay = *layers.insert(QString::fromStdU16String(text->Layer()));
+        records.append(std::move(record));
     }
     return records;
 }

@@ -327,6 +327,8 @@ bool DrawingCanvas::refreshAll()
     std::vector<bool> present;
     if (document_) {
         const std::vector<EntityId> entities = document_->entities();
+        if (!entities.empty())  // one allocation for a drawing read whole, not a doubling series
+            items_.reserve(size_t(*std::max_element(entities.begin(), entities.end())) + 1);
         for (EntityId id : entities) {
             changed = updateItem(id) != Change::None || changed;
             if (size_t(id) >= present.size())
