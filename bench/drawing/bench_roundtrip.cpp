@@ -136,8 +136,10 @@ int main(int argc, char* argv[])
     form.Edit1->setText(QStringLiteral("0.00"));
     form.Edit2->setText(QStringLiteral("-3.00"));
     report("align", seconds([&] { form.SpeedButton6Click(); }));
+    // The whole drawing in view, every text on screen.
     report("redraw", seconds([&] {
                canvas.refreshAll();
+               canvas.zoomToExtents();
                canvas.repaint();
            }));
     report("repaint", seconds([&] { canvas.repaint(); }));

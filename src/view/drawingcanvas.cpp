@@ -458,6 +458,10 @@ void DrawingCanvas::drawItem(QPainter& painter, const Item& item, const QColor& 
     const QTransform glyphs = item.glyphs * toScreen;
     painter.resetTransform();
     if (drawnAsBox(glyphs)) {
+        if (glyphs.type() <= QTransform::TxScale) {  // upright: a rectangle fills far faster than a polygon
+            painter.fillRect(glyphs.mapRect(item.ink), colour);
+            return;
+        }
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawPolygon(glyphs.map(QPolygonF(item.ink)));
