@@ -37,7 +37,7 @@ QByteArrayView DxfFile::type(RecordId id) const
 DxfTags DxfFile::parseTags(const QByteArray& bytes, qsizetype begin, qsizetype end, int line)
 {
     DxfTags tags;
-    tags.reserve(size_t((end - begin) / 12));  // a short code line and a value of a few bytes
+    tags.reserve(size_t((end - begin) / 8));  // a short code line and a value of a few bytes, or fewer
     for (qsizetype pos = begin; pos < end;) {
         const LineSpan codeLine = scanLine(bytes, pos);
         const LineSpan valueLine = scanLine(bytes, codeLine.next);
