@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace cad {
 
 RecordId DxfFile::first() const
@@ -55,10 +57,12 @@ QByteArray DxfFile::linesOf(const DxfTags& tags)
     qsizetype size = 0;
     for (const DxfTag& tag : tags)
         size += tag.codeLine().size() + tag.valueLine().size();
-    QByteArray lines;
-    lines.reserve(size);
-    for (const DxfTag& tag : tags)
-        lines.append(tag.codeLine()).append(tag.valueLine());
+    QByteArray lines(size, Qt::Uninitialized);
+    char* out = lines.data();
+    for (const DxfTag& tag : tags) {
+        for (QByteArrayView line : {tag.codeLine(), tag.valueLine()})
+            out = std::copy(line.begin(), line.end(), out);
+    }
     return lines;
 }
 

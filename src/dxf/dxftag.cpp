@@ -1,5 +1,6 @@
 #include "dxftag.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -13,11 +14,15 @@ void DxfTag::share(const QByteArray& buffer, qsizetype codeBegin, qsizetype valu
     valueEnd_ = valueEnd;
 }
 
-void DxfTag::setLines(QByteArrayView codeLine, QByteArrayView valueLine)
+void DxfTag::setLines(QByteArrayView codeLine, QByteArrayView value, QByteArrayView lineEnding)
 {
-    QByteArray lines;
-    lines.reserve(codeLine.size() + valueLine.size());
-    lines.append(codeLine).append(valueLine);
+    // The parts may be views of this tag's own lines: they are copied before those go.
+    QByteArray lines(codeLine.size() + value.size() + lineEnding.size(), Qt::Uninitialized);
+    char* out = lines.data();
+    for (QByteArrayView part : {codeLine, value, lineEnding}) {
+        if (!part.isEmpty())
+            out = std::copy(part.begin(), part.end(), out);
+    }
     share(lines, 0, codeLine.size(), lines.size());
 }
 

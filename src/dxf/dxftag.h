@@ -27,8 +27,8 @@ struct DxfTag {
 
     // The two lines as [codeBegin, valueBegin) and [valueBegin, valueEnd) of `buffer`.
     void share(const QByteArray& buffer, qsizetype codeBegin, qsizetype valueBegin, qsizetype valueEnd);
-    // Lines of its own.
-    void setLines(QByteArrayView codeLine, QByteArrayView valueLine);
+    // Lines of its own: the code line, then the value and its line ending.
+    void setLines(QByteArrayView codeLine, QByteArrayView value, QByteArrayView lineEnding);
 
     QByteArrayView value() const;       ///< the value line without its line ending
     QByteArrayView lineEnding() const;  ///< "\r\n", "\n" or empty

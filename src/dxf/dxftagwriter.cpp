@@ -25,13 +25,13 @@ DxfTag makeTag(int code, QByteArrayView value, const DxfStyle& style)
     QByteArray number = QByteArray::number(code);
     if (style.padCodes && number.size() < 3)
         number.prepend(QByteArray(3 - number.size(), ' '));
-    tag.setLines(number + style.lineEnding, value.toByteArray() + style.lineEnding);
+    tag.setLines(number + style.lineEnding, value, style.lineEnding);
     return tag;
 }
 
 void setTagValue(DxfTag& tag, QByteArrayView value)
 {
-    tag.setLines(tag.codeLine(), value.toByteArray().append(tag.lineEnding()));
+    tag.setLines(tag.codeLine(), value, tag.lineEnding());
 }
 
 QByteArray formatReal(double value)
