@@ -1,7 +1,7 @@
 // Fetches, writes back and aligns 10,000 texts of the in-memory drawing through
 // the real main window (offscreen) and prints the time of each step. The fetch
-// includes SortTexts, an exchange sort of n(n - 1)/2 comparisons, which is also
-// timed on its own, as is the in-memory drawing's share of the pick.
+// includes SortTexts, which is also timed on its own, as is the in-memory drawing's
+// share of the pick.
 #include "app/Rore23_PelkoUnit.h"
 #include "forms/messageservice.h"
 #include "app/platformwindows.h"
