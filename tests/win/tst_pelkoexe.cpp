@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cwchar>
 
 namespace {
@@ -35,6 +36,33 @@ struct Process {
         return status;
     }
 };
+
+QString CaptionOf(HWND window)
+{
+    wchar_t caption[128] = {};
+    GetWindowTextW(window, caption, 128);
+    return QString::fromWCharArray(caption);
+}
+
+// The captions of the visible top-level windows of `process`, for a failure's message.
+QString CaptionsOf(const Process& process)
+{
+    struct Search {
+        DWORD id;
+        QStringList captions;
+    } search{process.info.dwProcessId, {}};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == s->id && IsWindowVisible(window))
+                s->captions << QStringLiteral("\"%1\"").arg(CaptionOf(window));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.captions.join(QStringLiteral(", "));
+}
 
 void StartPelko(Process& process, const QString& drawing = QString())
 {
@@ -127,6 +155,20 @@ void TestPelkoExe::roundTripAsTheUserDoesIt()
     HWND window = nullptr;
     QVERIFY(QTest::qWaitFor([&] { return (window = WindowOf(pelko)) != nullptr; }, kWait));
 
+    // The CAD window sits beside Pelko, as on a user's screen: without a window manager
+    // Wine may keep it above Pelko after the pick, where it would take the click meant
+    // for the editor.
+    const HWND cadWindow = FindWindowW(nullptr, L"FakeCAD");
+    QVERIFY(cadWindow);
+    RECT pelkoFrame{};
+    RECT cadFrame{};
+    GetWindowRect(window, &pelkoFrame);
+    GetWindowRect(cadWindow, &cadFrame);
+    const int cadWidth = cadFrame.right - cadFrame.left;
+    const int besideLeft = pelkoFrame.left - cadWidth;
+    SetWindowPos(cadWindow, nullptr, besideLeft >= 0 ? besideLeft : pelkoFrame.right, pelkoFrame.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
     // A second start finds the first and ends at once, silently.
     Process second;
     StartPelko(second);
@@ -147,10 +189,29 @@ void TestPelkoExe::roundTripAsTheUserDoesIt()
     SetCursorPos(over.x, over.y);
     SetForegroundWindow(window);
     QTest::qWait(200);
+    // Each input only once Pelko's window thread is back at its message loop, done with
+    // the fetch and then with the click, and a moment later, as a user's hand would.
+    const auto handled = [&] {
+        const bool answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kWait, nullptr) != 0;
+        QTest::qWait(300);
+        return answered;
+    };
+    QVERIFY(handled());
     Click(window, 250, 86);  // into the editor's first line
+    QVERIFY(handled());
+    QVERIFY2(QTest::qWaitFor([&] { return GetForegroundWindow() == window; }, kWait),
+             qPrintable(QStringLiteral("in front: \"%1\"").arg(CaptionOf(GetForegroundWindow()))));
     Send({Key(VK_END, false), Key(VK_END, true), Key('X', false), Key('X', true)});
+    QVERIFY(handled());
     Send({Key(VK_CONTROL, false), Key(VK_RETURN, false), Key(VK_RETURN, true), Key(VK_CONTROL, true)});
-    QVERIFY(QTest::qWaitFor([&] { return !cad.writes().empty() && cad.writes().back().member == u"Regen"; }, kWait));
+    if (!QTest::qWaitFor([&] { return !cad.writes().empty() && cad.writes().back().member == u"Regen"; }, kWait)) {
+        QStringList members;
+        for (const FakeWrite& write : cad.writes())
+            members << QString::fromStdU16String(write.member);
+        std::fprintf(stderr, "# seen: no write back: writes [%s]; Pelko's windows: %s; in front: %s\n", qPrintable(members.join(',')),
+                     qPrintable(CaptionsOf(pelko)), qPrintable(CaptionOf(GetForegroundWindow())));
+        QFAIL("no write back");
+    }
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     QCOMPARE(pelko.waitForExit(), DWORD(0));
