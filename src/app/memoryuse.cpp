@@ -9,8 +9,7 @@
 void ReturnLargeBlocksToSystem()
 {
 #if defined(__GLIBC__)
-    // Setting the threshold at all turns its adjustment off. Blocks of 4 MiB and more are
-    // the ones a large drawing brings; smaller ones keep reusing the heap's pages.
-    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    // Setting the threshold at all turns its adjustment off; 128 KiB is glibc's own start.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 }
