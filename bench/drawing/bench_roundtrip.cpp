@@ -6,7 +6,6 @@
 // Prints one line per step: "step <name> <seconds>", then "reference", "texts" and
 // "peak_rss_after_fetch_kb" lines that run.sh turns into a table.
 #include "app/Rore23_PelkoUnit.h"
-#include "app/memoryuse.h"
 #include "app/pelkoprogram.h"
 #include "dxf/dxfdocument.h"
 #include "forms/messageservice.h"
@@ -83,7 +82,6 @@ double dxfOpenSave(const QString& path, const QString& out)
 
 int main(int argc, char* argv[])
 {
-    ReturnLargeBlocksToSystem();  // as the program does
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 3) {

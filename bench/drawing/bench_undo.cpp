@@ -8,7 +8,6 @@
 //   window  the program's two windows (offscreen): "更新" over every line, then 元に戻す
 //           and やり直し in the drawing window, each with the redraw that follows
 #include "app/Rore23_PelkoUnit.h"
-#include "app/memoryuse.h"
 #include "app/pelkoprogram.h"
 #include "dxf/dxfdocument.h"
 #include "forms/messageservice.h"
@@ -160,7 +159,6 @@ int runWindow(const QString& path, const QString& ini)
 
 int main(int argc, char* argv[])
 {
-    ReturnLargeBlocksToSystem();  // as the program does
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 3) {

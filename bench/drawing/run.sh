@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # The user's round trip through the real windows on 10,000 and 100,000 texts, each step
 # against the DXF layer's own open + save of the same drawing, measured in the same run.
-# Each size runs RUNS times (3 unless set) and every figure is the best of them: on a
-# shared machine the best run is the one least disturbed by others.
 # Usage: bench/drawing/run.sh BUILD
 set -euo pipefail
-runs=${RUNS:-3}
 build=$(cd "${1:?build folder}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3
@@ -15,11 +12,8 @@ trap 'rm -rf "$work"' EXIT
 for count in 10000 100000; do
   "$python" "$here/../dxf/make_texts.py" "$work/texts-$count.dxf" "$count"
   mkdir -p "$work/run-$count"
-  : > "$work/out-$count"
-  for ((run = 0; run < runs; ++run)); do
-    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$build/bench/drawing/bench_roundtrip" \
-      "$work/texts-$count.dxf" "$work/run-$count" >> "$work/out-$count"
-  done
+  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$build/bench/drawing/bench_roundtrip" \
+    "$work/texts-$count.dxf" "$work/run-$count" > "$work/out-$count"
   stat -c %s "$work/texts-$count.dxf" > "$work/size-$count"
 done
 
@@ -28,10 +22,8 @@ awk -v small="$work/out-10000" -v large="$work/out-100000" \
   function load(file, times, info,   line, f) {
     while ((getline line < file) > 0) {
       split(line, f, " ")
-      if (f[1] == "step") {
-        if (!(f[2] in times)) { times[f[2]] = f[3]; if (file == small) order[++steps] = f[2] }
-        else if (f[3] < times[f[2]]) times[f[2]] = f[3]
-      } else if (!(f[1] in info) || f[2] < info[f[1]]) info[f[1]] = f[2]
+      if (f[1] == "step") { times[f[2]] = f[3]; if (file == small) order[++steps] = f[2] }
+      else info[f[1]] = f[2]
     }
   }
   BEGIN {

@@ -2,7 +2,6 @@
 // loop. The one argument, a DXF drawing, is opened in the drawing window; given to a
 // later start, it is handed to the copy that runs.
 #include "app/fonts.h"
-#include "app/memoryuse.h"
 #include "app/pelkoprogram.h"
 #include "app/programstart.h"
 #include "app/singlecopy.h"
@@ -39,7 +38,6 @@ int main(int argc, char* argv[])
     if (!IsFirstCopy(singleCopy, argc, argv))
         return 0;
 
-    ReturnLargeBlocksToSystem();
     QApplication app(argc, argv);
     InstallFontSubstitutes();
     // The interface is Japanese whatever the system language: Qt's own buttons and
