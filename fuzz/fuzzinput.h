@@ -4,35 +4,14 @@
 // read block when asked, so that inputs far beyond libFuzzer's usual lengths are read too.
 // The last byte of an input is the mode, so that plain drawings make good seeds.
 
+#include "common/trickledevice.h"
 #include "dxf/dxfdocument.h"
 #include "dxf/dxferror.h"
 #include "dxf/dxfindex.h"
 
-#include <QIODevice>
-
 #include <cstdlib>
-#include <cstring>
 
 namespace fuzz {
-
-class TrickleDevice : public QIODevice {
-public:
-    TrickleDevice(const QByteArray& bytes, qint64 chunk) : bytes_(bytes), chunk_(chunk) { open(ReadOnly | Unbuffered); }
-    qint64 size() const override { return bytes_.size(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qint64 count = std::min({maxSize, chunk_, bytes_.size() - pos()});
-        std::memcpy(data, bytes_.constData() + pos(), size_t(count));
-        return count;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    const QByteArray& bytes_;
-    qint64 chunk_;
-};
 
 // `mode` (one byte of the input): bit 7 grows the drawing by repeating what stands between
 // its ENTITIES line and its last ENDSEC until it is past 300 KiB.

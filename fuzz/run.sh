@@ -31,7 +31,7 @@ if [[ $target == texts_cli ]]; then
 fi
 # -fPIC: Qt is built for position-independent code.
 clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root/src" $(pkg-config --cflags Qt6Core) "${files[@]}" $(pkg-config --libs Qt6Core) -o "$out/${target}_fuzz"
+  -I"$root/src" -I"$root/tests" $(pkg-config --cflags Qt6Core) "${files[@]}" $(pkg-config --libs Qt6Core) -o "$out/${target}_fuzz"
 
 seeds=("$here/seeds")
 for folder in "$root/../shared/dxf/samples" "$root/../shared/dxf/corpus"; do

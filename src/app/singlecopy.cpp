@@ -1,11 +1,9 @@
 #include "singlecopy.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QThread>
 
 #include <unistd.h>
 
@@ -72,27 +70,18 @@ void SingleCopy::receive()
     }
 }
 
-SingleCopy::HandOff SingleCopy::handOver(const QString& drawing, std::chrono::milliseconds patience)
+bool SingleCopy::deliver(const QString& drawing)
 {
-    // The first copy takes the lock at once but listens only once its windows exist.
-    const QDeadlineTimer deadline(patience);
-    while (true) {
-        QLocalSocket socket;
-        socket.connectToServer(channel_);
-        if (socket.waitForConnected(100)) {
-            socket.write(drawing.toUtf8());
-            socket.waitForBytesWritten(1000);
-            socket.disconnectFromServer();
-            if (socket.state() != QLocalSocket::UnconnectedState)
-                socket.waitForDisconnected(1000);
-            return HandOff::Delivered;
-        }
-        if (tryAcquire())
-            return HandOff::FirstCopyEnded;
-        if (deadline.hasExpired())
-            return HandOff::Unanswered;
-        QThread::msleep(100);
-    }
+    QLocalSocket socket;
+    socket.connectToServer(channel_);
+    if (!socket.waitForConnected(100))
+        return false;
+    socket.write(drawing.toUtf8());
+    socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(1000);
+    return true;
 }
 
 QString SingleCopy::runtimeFolder()

@@ -48,6 +48,8 @@ signals:
     void drawingHandedOver(const QString& path);
 
 private:
+    bool deliver(const QString& drawing);  ///< one try to give the first copy the drawing
+
 #ifndef Q_OS_WIN
     void receive();
 

@@ -1,8 +1,6 @@
 #include "singlecopy.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QThread>
 
 #include <windows.h>
 
@@ -78,26 +76,17 @@ bool SingleCopy::listen()
     return true;
 }
 
-SingleCopy::HandOff SingleCopy::handOver(const QString& drawing, std::chrono::milliseconds patience)
+bool SingleCopy::deliver(const QString& drawing)
 {
-    // The first copy takes the lock at once but receives only once its windows exist.
-    const QDeadlineTimer deadline(patience);
+    const HWND first = FindWindowExW(HWND_MESSAGE, nullptr, wide(name_), nullptr);
+    if (!first)
+        return false;
+    DWORD firstProcess = 0;
+    GetWindowThreadProcessId(first, &firstProcess);
+    AllowSetForegroundWindow(firstProcess);  // it comes to the front with the drawing
     COPYDATASTRUCT data{kHandedDrawing, DWORD(drawing.size() * sizeof(char16_t)),
                         const_cast<void*>(static_cast<const void*>(drawing.utf16()))};
-    while (true) {
-        if (HWND first = FindWindowExW(HWND_MESSAGE, nullptr, wide(name_), nullptr)) {
-            DWORD firstProcess = 0;
-            GetWindowThreadProcessId(first, &firstProcess);
-            AllowSetForegroundWindow(firstProcess);  // it comes to the front with the drawing
-            DWORD_PTR taken = FALSE;
-            if (SendMessageTimeoutW(first, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 5000, &taken)
-                && taken)
-                return HandOff::Delivered;
-        }
-        if (tryAcquire())
-            return HandOff::FirstCopyEnded;
-        if (deadline.hasExpired())
-            return HandOff::Unanswered;
-        QThread::msleep(100);
-    }
+    DWORD_PTR taken = FALSE;
+    return SendMessageTimeoutW(first, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 5000, &taken)
+           && taken;
 }

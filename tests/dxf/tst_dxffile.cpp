@@ -2,6 +2,7 @@
 // errors for files that are no ASCII DXF or break its nesting, reading from a device
 // that gives a few bytes at a time, and the style of tags an edit writes.
 
+#include "common/trickledevice.h"
 #include "dxf/dxfchanges.h"
 #include "dxf/dxferror.h"
 #include "dxf/dxffile.h"
@@ -17,26 +18,6 @@ QByteArray dxf(const QList<QByteArray>& lines, const QByteArray& eol = "\n")
 {
     return lines.join(eol) + eol;
 }
-
-// A device that gives at most `chunk` bytes a read, as pipes and network file systems may.
-class TrickleDevice : public QIODevice {
-public:
-    TrickleDevice(QByteArray bytes, qint64 chunk) : bytes_(std::move(bytes)), chunk_(chunk) { open(ReadOnly | Unbuffered); }
-    qint64 size() const override { return bytes_.size(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qint64 count = std::min({maxSize, chunk_, bytes_.size() - pos()});
-        std::memcpy(data, bytes_.constData() + pos(), size_t(count));
-        return count;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray bytes_;
-    qint64 chunk_;
-};
 
 const QList<QByteArray> kSmall = {"  0", "SECTION", "  2", "ENTITIES", "  0", "TEXT", "  5", "2A", "  8", "0",
                                   " 10", "1.5", " 20", "2", "  1", "Hello", " 72", "     1", "  0", "ENDSEC", "  0", "EOF"};
