@@ -2,6 +2,7 @@
 
 #include "drawingentity.h"
 
+#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
@@ -121,7 +122,51 @@ std::shared_ptr<host::AcadSelectionSet> DrawingSelectionSets::Add(const std::u16
     return std::make_shared<DrawingSelectionSet>(connection_, all.back());
 }
 
+namespace {
+
+class DrawingLayer final : public host::AcadLayer {
+public:
+    DrawingLayer(std::shared_ptr<DrawingConnection> connection, QString name)
+        : connection_(std::move(connection)), name_(std::move(name))
+    {
+    }
+
+    bool Lock() const override { return connection_->document().layerLocked(name_).value_or(false); }
+
+private:
+    std::shared_ptr<DrawingConnection> connection_;
+    QString name_;
+};
+
+}  // namespace
+
+DrawingLayers::DrawingLayers(std::shared_ptr<DrawingConnection> connection) : connection_(std::move(connection)) {}
+
+std::shared_ptr<host::AcadLayer> DrawingLayers::Item(const std::u16string& name) const
+{
+    const QString layer = QString::fromStdU16String(name);
+    if (!connection_->document().layerLocked(layer))
+        throw host::HostError(QStringLiteral("画層「%1」はありません。").arg(layer).toStdString());
+    return std::make_shared<DrawingLayer>(connection_, layer);
+}
+
 DrawingDocument::DrawingDocument(std::shared_ptr<DrawingConnection> connection) : connection_(std::move(connection)) {}
+
+std::u16string DrawingDocument::FullName() const
+{
+    return QFileInfo(connection_->document().fileName()).absoluteFilePath().toStdU16String();
+}
+
+std::u16string DrawingDocument::Name() const
+{
+    return QFileInfo(connection_->document().fileName()).fileName().toStdU16String();
+}
+
+std::shared_ptr<host::AcadLayers> DrawingDocument::Layers()
+{
+    connection_->document();
+    return std::make_shared<DrawingLayers>(connection_);
+}
 
 std::shared_ptr<host::AcadSelectionSets> DrawingDocument::SelectionSets()
 {

@@ -40,11 +40,25 @@ private:
     std::shared_ptr<DrawingConnection> connection_;
 };
 
+// The layers of the open drawing, as its layer table and its entities name them.
+class DrawingLayers final : public host::AcadLayers {
+public:
+    explicit DrawingLayers(std::shared_ptr<DrawingConnection> connection);
+
+    std::shared_ptr<host::AcadLayer> Item(const std::u16string& name) const override;
+
+private:
+    std::shared_ptr<DrawingConnection> connection_;
+};
+
 class DrawingDocument final : public host::AcadDocument {
 public:
     explicit DrawingDocument(std::shared_ptr<DrawingConnection> connection);
 
+    std::u16string FullName() const override;  ///< the absolute path of the drawing's file
+    std::u16string Name() const override;      ///< its file name
     std::shared_ptr<host::AcadSelectionSets> SelectionSets() override;
+    std::shared_ptr<host::AcadLayers> Layers() override;
     std::shared_ptr<host::AcadEntity> HandleToObject(const std::u16string& handle) override;
     void Regen(int32_t which) override;  ///< 0: active viewport, 1: all viewports
 

@@ -53,6 +53,16 @@ DxfDocument& DrawingEntityBase<Base>::document() const
 }
 
 template <typename Base>
+DxfDocument& DrawingEntityBase<Base>::changeable() const
+{
+    DxfDocument& document = this->document();
+    const QString layer = document.layer(id_);
+    if (document.layerLocked(layer).value_or(false))
+        throw host::HostError(QStringLiteral("図形は画層「%1」にあり、その画層はロックされています。").arg(layer).toStdString());
+    return document;
+}
+
+template <typename Base>
 std::u16string DrawingEntityBase<Base>::EntityName() const
 {
     return hostCall([&] { return entityClassName(document().type(id_)); });
@@ -86,7 +96,7 @@ void DrawingEntityBase<Base>::Update()
 template <typename Base>
 void DrawingEntityBase<Base>::Delete()
 {
-    hostCall([&] { document().erase(id_); });
+    hostCall([&] { changeable().erase(id_); });
     connection_->session().activeWindow().entityChanged(id_);
 }
 
@@ -108,6 +118,11 @@ host::Point3 hostPoint(const Point3& point)
     return {point[0], point[1], point[2]};
 }
 
+bool stretches(int32_t alignment)
+{
+    return alignment == host::acAlignmentAligned || alignment == host::acAlignmentFit;
+}
+
 }  // namespace
 
 TextProperties DrawingText::properties() const
@@ -122,7 +137,7 @@ std::u16string DrawingText::TextString() const
 
 void DrawingText::SetTextString(const std::u16string& text)
 {
-    hostCall([&] { document().setTextString(id_, QString::fromStdU16String(text)); });
+    hostCall([&] { changeable().setTextString(id_, QString::fromStdU16String(text)); });
 }
 
 int32_t DrawingText::Alignment() const
@@ -138,7 +153,7 @@ int32_t DrawingText::Alignment() const
 
 void DrawingText::SetAlignment(int32_t alignment)
 {
-    hostCall([&] { document().setTextAlignment(id_, alignment); });
+    hostCall([&] { changeable().setTextAlignment(id_, alignment); });
 }
 
 host::Point3 DrawingText::InsertionPoint() const
@@ -146,9 +161,19 @@ host::Point3 DrawingText::InsertionPoint() const
     return hostPoint(properties().insertion);
 }
 
+// Aligned and Fit texts run from the insertion point to the alignment point, and a put
+// moves that end alone; the other alignments place the text by one point only.
 void DrawingText::SetInsertionPoint(const host::Point3& point)
 {
-    hostCall([&] { document().setTextInsertionPoint(id_, {point[0], point[1], point[2]}); });
+    const int32_t alignment = Alignment();
+    if (alignment != host::acAlignmentLeft && !stretches(alignment))
+        throw host::HostError(QStringLiteral("位置合わせ %1 の TEXT の挿入点は位置合わせ点から決まるため、設定できません。")
+                                  .arg(alignment)
+                                  .toStdString());
+    hostCall([&] {
+        changeable().setTextInsertionPoint(id_, {point[0], point[1], point[2]},
+                                           stretches(alignment) ? PointMove::ThisEndOnly : PointMove::WholeText);
+    });
 }
 
 host::Point3 DrawingText::TextAlignmentPoint() const
@@ -159,7 +184,13 @@ host::Point3 DrawingText::TextAlignmentPoint() const
 
 void DrawingText::SetTextAlignmentPoint(const host::Point3& point)
 {
-    hostCall([&] { document().setTextAlignmentPoint(id_, {point[0], point[1], point[2]}); });
+    const int32_t alignment = Alignment();
+    if (alignment == host::acAlignmentLeft)
+        throw host::HostError(QStringLiteral("左寄せの TEXT の位置合わせ点は読み取り専用です。").toStdString());
+    hostCall([&] {
+        changeable().setTextAlignmentPoint(id_, {point[0], point[1], point[2]},
+                                           stretches(alignment) ? PointMove::ThisEndOnly : PointMove::WholeText);
+    });
 }
 
 }  // namespace cad

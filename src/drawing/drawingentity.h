@@ -23,6 +23,8 @@ public:
 
 protected:
     DxfDocument& document() const;  ///< throws HostError once the entity or its drawing is gone
+    // The document, for a change of the entity: throws HostError while its layer is locked.
+    DxfDocument& changeable() const;
 
     std::shared_ptr<DrawingConnection> connection_;
     EntityId id_;

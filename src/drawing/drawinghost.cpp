@@ -15,6 +15,21 @@ std::shared_ptr<host::AcadDocument> DrawingApplication::ActiveDocument()
     return std::make_shared<DrawingDocument>(connection_);
 }
 
+namespace {
+
+class QuiescentState final : public host::AcadState {
+public:
+    bool IsQuiescent() const override { return true; }
+};
+
+}  // namespace
+
+std::shared_ptr<host::AcadState> DrawingApplication::GetAcadState()
+{
+    connection_->document();
+    return std::make_shared<QuiescentState>();
+}
+
 int32_t DrawingApplication::WindowState() const
 {
     connection_->document();

@@ -12,6 +12,8 @@ public:
     explicit DrawingApplication(std::shared_ptr<DrawingConnection> connection);
 
     std::shared_ptr<host::AcadDocument> ActiveDocument() override;
+    // Always quiescent: the drawing is Pelko's own, and nothing else runs commands on it.
+    std::shared_ptr<host::AcadState> GetAcadState() override;
     int32_t WindowState() const override;
     void SetWindowState(int32_t state) override;  ///< 1 normal, 2 minimised, 3 maximised
     host::WindowId HWND() const override;

@@ -229,14 +229,43 @@ bool DxfDocument::setTextAlignment(EntityId id, int alignment)
     return editText(id, [&](DxfTags& tags, const TextFormat& format) { return cad::setTextAlignment(tags, alignment, format); });
 }
 
-bool DxfDocument::setTextInsertionPoint(EntityId id, const Point3& world)
+bool DxfDocument::setTextInsertionPoint(EntityId id, const Point3& world, PointMove move)
 {
-    return editText(id, [&](DxfTags& tags, const TextFormat& format) { return cad::setTextInsertionPoint(tags, world, format); });
+    return editText(id, [&](DxfTags& tags, const TextFormat& format) {
+        return cad::setTextInsertionPoint(tags, world, format, move);
+    });
 }
 
-bool DxfDocument::setTextAlignmentPoint(EntityId id, const Point3& world)
+bool DxfDocument::setTextAlignmentPoint(EntityId id, const Point3& world, PointMove move)
 {
-    return editText(id, [&](DxfTags& tags, const TextFormat& format) { return cad::setTextAlignmentPoint(tags, world, format); });
+    return editText(id, [&](DxfTags& tags, const TextFormat& format) {
+        return cad::setTextAlignmentPoint(tags, world, format, move);
+    });
+}
+
+std::optional<bool> DxfDocument::layerLocked(const QString& name) const
+{
+    if (!layers_) {
+        QHash<QString, bool> layers{{QStringLiteral("0"), false}};
+        for (RecordId id = file_.first(); id >= 0; id = file_.next(id)) {
+            const RecordInfo& info = index_.records[size_t(id)];
+            if (info.entity) {
+                const QString name = layer(id).toCaseFolded();
+                if (!layers.contains(name))
+                    layers.insert(name, false);
+            } else if (info.section == Section::Tables && file_.type(id) == "LAYER") {
+                const DxfTags tags = file_.tags(id);
+                const int layerName = findDataTag(tags, 2);
+                const int flags = findDataTag(tags, 70);
+                if (layerName >= 0)
+                    layers.insert(codec_.decode(tags[size_t(layerName)].trimmed()).toCaseFolded(),
+                                  flags >= 0 && (parseInteger(tags[size_t(flags)].value()).value_or(0) & 4) != 0);
+            }
+        }
+        layers_ = std::move(layers);
+    }
+    const auto it = layers_->constFind(name.toCaseFolded());
+    return it == layers_->cend() ? std::nullopt : std::optional<bool>(*it);
 }
 
 RecordId DxfDocument::lastOf(EntityId id) const

@@ -9,6 +9,7 @@
 #include "dxfindex.h"
 #include "dxftext.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -71,8 +72,14 @@ public:
     TextProperties text(EntityId id) const;
     bool setTextString(EntityId id, QStringView string);
     bool setTextAlignment(EntityId id, int alignment);
-    bool setTextInsertionPoint(EntityId id, const Point3& world);
-    bool setTextAlignmentPoint(EntityId id, const Point3& world);
+    bool setTextInsertionPoint(EntityId id, const Point3& world, PointMove move = PointMove::WholeText);
+    bool setTextAlignmentPoint(EntityId id, const Point3& world, PointMove move = PointMove::WholeText);
+
+    // Whether the layer is locked (LAYER table, flag 4); none for a layer the drawing does
+    // not know. Layers its entities are on count as unlocked layers even without a table
+    // entry, as CAD programs make them when they load such a file. Layer names are
+    // compared regardless of case.
+    std::optional<bool> layerLocked(const QString& name) const;
 
     // A copy right after the entity: a new handle beyond $HANDSEED and every handle of
     // the file ($HANDSEED advanced), no reactors and no extension dictionary; extended
@@ -114,6 +121,9 @@ private:
     DxfFile file_;
     DxfIndex index_;
     mutable LastRead lastRead_;
+    // Locked state by case-folded layer name, gathered when first asked for: edits never
+    // change the layer table, and copies stay on their source's layer.
+    mutable std::optional<QHash<QString, bool>> layers_;
     DxfCodec codec_;
     int version_;
 };

@@ -204,7 +204,7 @@ bool setTextAlignment(DxfTags& tags, int alignment, const TextFormat& format)
     return true;
 }
 
-bool setTextInsertionPoint(DxfTags& tags, const Point3& world, const TextFormat& format)
+bool setTextInsertionPoint(DxfTags& tags, const Point3& world, const TextFormat& format, PointMove move)
 {
     requireFinite(world, format);
     const Ocs ocs = ocsOf(tags, format);
@@ -212,13 +212,13 @@ bool setTextInsertionPoint(DxfTags& tags, const Point3& world, const TextFormat&
     const Point3 target = ocs.fromWorld(world);
     if (target == first && findDataTag(tags, 10) >= 0)
         return false;
-    if (const std::optional<Point3> second = pointOf(tags, 11, format))
+    if (const std::optional<Point3> second = pointOf(tags, 11, format); second && move == PointMove::WholeText)
         setPoint(tags, 11, *second + (target - first), format);
     setPoint(tags, 10, target, format);
     return true;
 }
 
-bool setTextAlignmentPoint(DxfTags& tags, const Point3& world, const TextFormat& format)
+bool setTextAlignmentPoint(DxfTags& tags, const Point3& world, const TextFormat& format, PointMove move)
 {
     requireFinite(world, format);
     if (alignmentOf(justificationIn(tags, format)) == 0)
@@ -229,7 +229,8 @@ bool setTextAlignmentPoint(DxfTags& tags, const Point3& world, const TextFormat&
     const Point3 target = ocs.fromWorld(world);
     if (second && target == *second)
         return false;
-    setPoint(tags, 10, first + (target - second.value_or(first)), format);
+    if (move == PointMove::WholeText)
+        setPoint(tags, 10, first + (target - second.value_or(first)), format);
     setPoint(tags, 11, target, format);
     return true;
 }

@@ -44,10 +44,17 @@ bool setTextString(DxfTags& tags, QStringView text, const TextFormat& format);
 // Leaving left alignment puts the alignment point on the insertion point; going back to
 // left drops the alignment point and keeps the insertion point.
 bool setTextAlignment(DxfTags& tags, int alignment, const TextFormat& format);
-// Moves the whole text: group 10 to `world`, group 11 (when present) by the same delta.
-bool setTextInsertionPoint(DxfTags& tags, const Point3& world, const TextFormat& format);
-// Moves a text that is not left-aligned: group 11 to `world`, group 10 by the same delta.
-// A left-aligned text does not change.
-bool setTextAlignmentPoint(DxfTags& tags, const Point3& world, const TextFormat& format);
+// What moving one of a text's points does to the other one.
+enum class PointMove {
+    WholeText,    ///< the other point moves by the same delta
+    ThisEndOnly,  ///< the other point stays: an Aligned or Fit text's baseline stretches or turns
+};
+// Group 10 to `world`; group 11, when present, as `move` says.
+bool setTextInsertionPoint(DxfTags& tags, const Point3& world, const TextFormat& format,
+                           PointMove move = PointMove::WholeText);
+// For a text that is not left-aligned: group 11 to `world`, group 10 as `move` says. A
+// left-aligned text does not change.
+bool setTextAlignmentPoint(DxfTags& tags, const Point3& world, const TextFormat& format,
+                           PointMove move = PointMove::WholeText);
 
 }  // namespace cad

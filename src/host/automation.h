@@ -44,11 +44,18 @@ public:
     virtual void SetTextString(const std::u16string& text) = 0;
     virtual int32_t Alignment() const = 0;  ///< 0 = left, 1..14 as the host numbers them
     virtual void SetAlignment(int32_t alignment) = 0;
-    virtual Point3 InsertionPoint() const = 0;  ///< places a text of alignment 0
+    // Alignment 0 places a text by its insertion point alone; the alignment point reads
+    // (0, 0, 0) and cannot be put. Aligned (3) and Fit (5) run from the insertion point (start
+    // of the baseline) to the alignment point (its end): a put moves that end only. Every other
+    // alignment places the text by its alignment point; the insertion point follows and cannot
+    // be put.
+    virtual Point3 InsertionPoint() const = 0;
     virtual void SetInsertionPoint(const Point3& point) = 0;
-    virtual Point3 TextAlignmentPoint() const = 0;  ///< places a text of any other alignment
+    virtual Point3 TextAlignmentPoint() const = 0;
     virtual void SetTextAlignmentPoint(const Point3& point) = 0;
 };
+
+enum TextAlignments : int32_t { acAlignmentLeft = 0, acAlignmentAligned = 3, acAlignmentFit = 5 };
 
 class AcadSelectionSet {
 public:
@@ -74,14 +81,41 @@ public:
     virtual std::shared_ptr<AcadSelectionSet> Add(const std::u16string& name) = 0;
 };
 
+// Entities on a locked layer cannot be changed or erased; new ones can still be added to it
+// (a copy of a text on it lands there, and the next put on the copy fails).
+class AcadLayer {
+public:
+    virtual ~AcadLayer() = default;
+
+    virtual bool Lock() const = 0;
+};
+
+class AcadLayers {
+public:
+    virtual ~AcadLayers() = default;
+
+    virtual std::shared_ptr<AcadLayer> Item(const std::u16string& name) const = 0;  ///< throws for an unknown layer
+};
+
 class AcadDocument {
 public:
     virtual ~AcadDocument() = default;
 
+    virtual std::u16string FullName() const = 0;  ///< the drawing's path; empty for a drawing never saved
+    virtual std::u16string Name() const = 0;      ///< its file name ("Drawing1.dwg" before a first save)
     virtual std::shared_ptr<AcadSelectionSets> SelectionSets() = 0;
-    // The entity of `handle`; throws when it is erased or unknown.
+    virtual std::shared_ptr<AcadLayers> Layers() = 0;
+    // The entity of `handle` in this drawing; throws when it is erased or unknown. Handles
+    // are unique within one drawing only: every drawing numbers them from the same seed.
     virtual std::shared_ptr<AcadEntity> HandleToObject(const std::u16string& handle) = 0;
     virtual void Regen(int32_t which) = 0;  ///< 0: the active viewport
+};
+
+class AcadState {
+public:
+    virtual ~AcadState() = default;
+
+    virtual bool IsQuiescent() const = 0;  ///< no command, dialog or regeneration is under way
 };
 
 enum WindowStates : int32_t { acNormal = 1, acMin = 2, acMax = 3 };
@@ -90,7 +124,9 @@ class AcadApplication {
 public:
     virtual ~AcadApplication() = default;
 
-    virtual std::shared_ptr<AcadDocument> ActiveDocument() = 0;
+    virtual std::shared_ptr<AcadDocument> ActiveDocument() = 0;  ///< the drawing the user works in now
+    // Null where the program offers no state.
+    virtual std::shared_ptr<AcadState> GetAcadState() = 0;
     virtual int32_t WindowState() const = 0;
     virtual void SetWindowState(int32_t state) = 0;
     virtual WindowId HWND() const = 0;

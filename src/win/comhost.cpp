@@ -129,9 +129,51 @@ private:
     LateBound object_;
 };
 
+class ComLayer final : public host::AcadLayer {
+public:
+    explicit ComLayer(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+
+    bool Lock() const override { return ToBool(object_.get(u"Lock"), u"Lock"); }
+
+private:
+    LateBound object_;
+};
+
+class ComLayers final : public host::AcadLayers {
+public:
+    explicit ComLayers(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+
+    std::shared_ptr<host::AcadLayer> Item(const std::u16string& name) const override
+    {
+        std::vector<Variant> arguments;
+        arguments.push_back(StringValue(name));
+        return std::make_shared<ComLayer>(ToObject(object_.call(u"Item", std::move(arguments)), u"Item"));
+    }
+
+private:
+    LateBound object_;
+};
+
+class ComState final : public host::AcadState {
+public:
+    explicit ComState(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+
+    bool IsQuiescent() const override { return ToBool(object_.get(u"IsQuiescent"), u"IsQuiescent"); }
+
+private:
+    LateBound object_;
+};
+
 class ComDocument final : public host::AcadDocument {
 public:
     explicit ComDocument(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+
+    std::u16string FullName() const override { return ToString(object_.get(u"FullName"), u"FullName"); }
+    std::u16string Name() const override { return ToString(object_.get(u"Name"), u"Name"); }
+    std::shared_ptr<host::AcadLayers> Layers() override
+    {
+        return std::make_shared<ComLayers>(ToObject(object_.get(u"Layers"), u"Layers"));
+    }
 
     std::shared_ptr<host::AcadSelectionSets> SelectionSets() override
     {
@@ -161,6 +203,10 @@ public:
     std::shared_ptr<host::AcadDocument> ActiveDocument() override
     {
         return std::make_shared<ComDocument>(ToObject(object_.get(u"ActiveDocument"), u"ActiveDocument"));
+    }
+    std::shared_ptr<host::AcadState> GetAcadState() override
+    {
+        return std::make_shared<ComState>(ToObject(object_.call(u"GetAcadState"), u"GetAcadState"));
     }
     int32_t WindowState() const override { return ToInt32(object_.get(u"WindowState"), u"WindowState"); }
     void SetWindowState(int32_t state) override { object_.put(u"WindowState", Int32Value(state)); }

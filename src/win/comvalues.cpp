@@ -104,6 +104,13 @@ int32_t ToInt32(const Variant& value, std::u16string_view member)
     }
 }
 
+bool ToBool(const Variant& value, std::u16string_view member)
+{
+    if (value.type() == VT_BOOL)
+        return value.get()->boolVal != VARIANT_FALSE;
+    return ToInt32(value, member) != 0;
+}
+
 host::WindowId ToWindowId(const Variant& value, std::u16string_view member)
 {
     // A 32-bit handle is sign-extended, as Windows extends handles on 64-bit systems.

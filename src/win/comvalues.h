@@ -23,6 +23,7 @@ Variant FilterValuesValue(const std::vector<std::u16string>& values);
 
 std::u16string ToString(const Variant& value, std::u16string_view member);
 int32_t ToInt32(const Variant& value, std::u16string_view member);
+bool ToBool(const Variant& value, std::u16string_view member);  ///< VT_BOOL, or an integer
 host::WindowId ToWindowId(const Variant& value, std::u16string_view member);
 // Any lower bound; exactly three elements.
 host::Point3 ToPoint(const Variant& value, std::u16string_view member);

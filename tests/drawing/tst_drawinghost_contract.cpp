@@ -18,12 +18,63 @@ class DrawingFixture final : public HostFixture, public DrawingPicker {
 public:
     explicit DrawingFixture(bool r12) : r12_(r12) {}
 
-    void open(const std::vector<ContractText>& texts) override
+    void open(const std::vector<ContractText>& texts, const std::vector<std::u16string>& lockedLayers) override
+    {
+        textHandles_.clear();
+        connector_.open(std::make_shared<DxfDocument>(
+            DxfDocument::fromBytes(drawing(texts, lockedLayers), QStringLiteral("/drawings/contract.dxf"))));
+        connector_.setPicker(this);
+    }
+    void openSecondDrawing(const std::vector<ContractText>& texts) override
+    {
+        // The handles the fixture tells stay those of the first drawing.
+        const auto first = std::pair(textHandles_, lineHandle_);
+        connector_.open(std::make_shared<DxfDocument>(
+            DxfDocument::fromBytes(drawing(texts, {}), QStringLiteral("/drawings/second.dxf"))));
+        std::tie(textHandles_, lineHandle_) = first;
+    }
+    host::HostConnector& connector() override { return connector_; }
+    std::vector<std::u16string> textHandles() override { return textHandles_; }
+    std::u16string lineHandle() override { return lineHandle_; }
+    void scriptPick(std::optional<std::vector<std::u16string>> handles) override { pick_ = std::move(handles); }
+    // The drawing is Pelko's own, served in its process: never busy, and Update only redraws.
+    bool rejectCalls(int32_t) override { return false; }
+    bool stayBusyFor(int32_t) override { return false; }
+    bool failUpdates() override { return false; }
+
+    std::optional<std::vector<EntityId>> pick(const DxfDocument& document, const PickFilter&) override
+    {
+        if (!pick_)
+            return std::nullopt;
+        std::vector<EntityId> picked;
+        for (const std::u16string& handle : *pick_)
+            picked.push_back(*document.find(QString::fromStdU16String(handle)));
+        return picked;
+    }
+
+private:
+    // Handles from 20 on, in every drawing; the locked layers in a layer table.
+    QByteArray drawing(const std::vector<ContractText>& texts, const std::vector<std::u16string>& lockedLayers)
     {
         const DxfCodec codec(r12_ ? "AC1009" : "AC1032", r12_ ? "ANSI_932" : "ANSI_1252");
         QList<QByteArray> lines = {"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", r12_ ? "AC1009" : "AC1032",
                                    "9", "$DWGCODEPAGE", "3", r12_ ? "ANSI_932" : "ANSI_1252", "9", "$HANDSEED", "5", "100",
-                                   "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"};
+                                   "0", "ENDSEC"};
+        if (!lockedLayers.empty()) {
+            lines << "0" << "SECTION" << "2" << "TABLES" << "0" << "TABLE" << "2" << "LAYER" << "70"
+                  << QByteArray::number(qsizetype(lockedLayers.size()));
+            int layerHandle = 0x10;
+            for (const std::u16string& layer : lockedLayers) {
+                lines << "0" << "LAYER";
+                if (!r12_)
+                    lines << "5" << QByteArray::number(layerHandle++, 16).toUpper() << "100" << "AcDbSymbolTableRecord"
+                          << "100" << "AcDbLayerTableRecord";
+                lines << "2" << codec.encode(QString::fromStdU16String(layer)) << "70" << "4" << "62" << "7" << "6"
+                      << "CONTINUOUS";
+            }
+            lines << "0" << "ENDTAB" << "0" << "ENDSEC";
+        }
+        lines << "0" << "SECTION" << "2" << "ENTITIES";
         const auto point = [&](int code, const host::Point3& p) {
             for (int axis = 0; axis < 3; ++axis)
                 lines << QByteArray::number(code + 10 * axis) << formatReal(p[size_t(axis)]);
@@ -55,25 +106,9 @@ public:
         point(10, {0, 0, 0});
         point(11, {1, 1, 0});
         lines << "0" << "ENDSEC" << "0" << "EOF";
-        connector_.open(std::make_shared<DxfDocument>(DxfDocument::fromBytes(lines.join('\n') + '\n', QStringLiteral("contract.dxf"))));
-        connector_.setPicker(this);
-    }
-    host::HostConnector& connector() override { return connector_; }
-    std::vector<std::u16string> textHandles() override { return textHandles_; }
-    std::u16string lineHandle() override { return lineHandle_; }
-    void scriptPick(std::optional<std::vector<std::u16string>> handles) override { pick_ = std::move(handles); }
-
-    std::optional<std::vector<EntityId>> pick(const DxfDocument& document, const PickFilter&) override
-    {
-        if (!pick_)
-            return std::nullopt;
-        std::vector<EntityId> picked;
-        for (const std::u16string& handle : *pick_)
-            picked.push_back(*document.find(QString::fromStdU16String(handle)));
-        return picked;
+        return lines.join('\n') + '\n';
     }
 
-private:
     bool r12_;
     DrawingHostConnector connector_;
     std::vector<std::u16string> textHandles_;

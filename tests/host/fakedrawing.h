@@ -13,6 +13,10 @@
 // Host objects handed out by the interface are views on the drawing: they hold
 // no state of their own, so every object of an entity sees its changes and its
 // deletion at once.
+//
+// It is as strict as the CAD program's documented object model: the points a text
+// of each alignment takes, handles that repeat between drawings, locked layers, a
+// program that turns calls away while it is busy.
 
 #include "host/automation.h"
 
@@ -34,6 +38,11 @@ struct FakeText {
 
     // The point that places the text: the insertion point for alignment 0, else the alignment point.
     host::Point3 placement() const { return alignment == 0 ? insertion : alignmentPoint; }
+    // The baseline's run from the insertion point to the alignment point (Aligned and Fit).
+    host::Point3 baseline() const
+    {
+        return {alignmentPoint[0] - insertion[0], alignmentPoint[1] - insertion[1], alignmentPoint[2] - insertion[2]};
+    }
 };
 
 // One call that changed the drawing: the interface member and the handle of the
@@ -62,6 +71,17 @@ public:
     std::u16string addLine(const std::u16string& layer = u"0");
     // Erases an entity as the user would in the host: not recorded as a write.
     void erase(const std::u16string& handle);
+    // Changes a text as the user would in the host (its justification, say): not recorded.
+    void change(const std::u16string& handle, const FakeText& text);
+    // Locks or unlocks a layer, as the user would.
+    void lockLayer(const std::u16string& layer, bool locked = true);
+
+    // Drawings. The first one, "Drawing1.dwg", was never saved (its FullName is empty).
+    // Another one opens empty and becomes the active one; it numbers its handles from the
+    // same seed, so they repeat the first one's. Building and inspecting work on the
+    // active drawing.
+    void openDrawing(const std::u16string& fullName);
+    void activateDrawing(int32_t index);  ///< in the order they were opened
 
     // Inspecting it.
     bool contains(const std::u16string& handle) const;  ///< a known entity that is not erased
@@ -69,7 +89,7 @@ public:
     std::vector<std::u16string> textHandles() const;    ///< live texts in the order they were made
     std::vector<std::u16string> selectionSetNames() const;  ///< in index order
 
-    // Every change to the drawing through the interface, in call order: SetTextString,
+    // Every change to the drawing through the interface, in call order (in any drawing): SetTextString,
     // SetAlignment, SetInsertionPoint, SetTextAlignmentPoint, Copy, Update, Delete (entity
     // members, with the entity's handle; Copy with the source's) and Regen. Recorded as
     // called, also when the call changes nothing.
@@ -83,6 +103,13 @@ public:
     void setWindowState(int32_t state);  ///< e.g. host::acMin to start minimised
     host::WindowId hwnd() const;
 
+    // A busy program: the next `calls` calls are turned away, and the client calls again
+    // after a pause (host::CallWhenFree), as the COM layer does with a real program.
+    void rejectCalls(int32_t calls);
+    int32_t rejectedCalls() const;  ///< since the drawing was made
+    // GetAcadState answers not quiescent for the next `polls` asks of IsQuiescent.
+    void stayBusyFor(int32_t polls);
+
     // What the next SelectOnScreen picks (handles of live entities; the filter still
     // applies); or a cancelled pick, which throws. A pick is used once; an unscripted
     // pick picks nothing. Throws std::invalid_argument for a handle that is not live.
@@ -92,9 +119,11 @@ public:
     // Makes the interface member `member` (its name in the interface, e.g. u"Copy",
     // u"TextString", u"HandleToObject", u"Clear") throw HostError when called on
     // `object` (an entity's handle, the handle asked of HandleToObject, a selection
-    // set's name; empty: on any object). The first `after` such calls still succeed.
+    // set's name, a layer's name; empty: on any object). The first `after` such calls
+    // still succeed. A member made to fail with `busy` throws host::HostBusy, as a
+    // program that stayed busy beyond the client's limit.
     // Throws std::invalid_argument for a name that is no member of the interface.
-    void failOn(const std::u16string& member, const std::u16string& object = {}, int32_t after = 0);
+    void failOn(const std::u16string& member, const std::u16string& object = {}, int32_t after = 0, bool busy = false);
     void clearFailures();
 
     struct Model;  // the drawing's state, shared with the host objects; defined in the .cpp

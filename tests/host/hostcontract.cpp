@@ -2,7 +2,10 @@
 
 #include <QTest>
 
+#include "host/busywait.h"
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -35,10 +38,10 @@ struct Session {
 };
 
 Session open(const std::function<std::unique_ptr<HostFixture>()>& makeFixture,
-             const std::vector<ContractText>& texts = kTexts)
+             const std::vector<ContractText>& texts = kTexts, const std::vector<std::u16string>& lockedLayers = {})
 {
     Session s{makeFixture(), nullptr, nullptr};
-    s.fixture->open(texts);
+    s.fixture->open(texts, lockedLayers);
     if (!s.fixture->connector().IsHostRunning())
         throw std::logic_error("the fixture's host does not run");
     s.app = s.fixture->connector().Connect();
@@ -232,7 +235,10 @@ void HostContract::copyIsAnEqualTextWithItsOwnHandle()
 
     // The copy is a text of its own: changing it leaves the source as it was.
     resolved->SetTextString(u"changed");
-    resolved->SetInsertionPoint({100, 100, 0});
+    if (before.alignment == 0)
+        resolved->SetInsertionPoint({100, 100, 0});
+    else
+        resolved->SetTextAlignmentPoint({100, 100, 0});
     VERIFY_EQUAL(stateOf(*source), before);
 }
 
@@ -243,16 +249,16 @@ void HostContract::leftTextIsPlacedByInsertionPoint()
     VERIFY_EQUAL(text->InsertionPoint(), kTexts[0].insertion);
     VERIFY_EQUAL(text->TextAlignmentPoint(), (Point3{0, 0, 0}));
 
-    text->SetTextAlignmentPoint({50, 60, 0});
-    VERIFY_EQUAL(text->InsertionPoint(), kTexts[0].insertion);
-    VERIFY_EQUAL(text->TextAlignmentPoint(), (Point3{0, 0, 0}));
+    // Read-only while the text is left-aligned.
+    QVERIFY_THROWS_EXCEPTION(HostError, text->SetTextAlignmentPoint({50, 60, 0}));
+    VERIFY_EQUAL(stateOf(*text), kTexts[0]);
 
     text->SetInsertionPoint({-4.5, 7.25, 0});
     VERIFY_EQUAL(text->InsertionPoint(), (Point3{-4.5, 7.25, 0}));
     VERIFY_EQUAL(text->TextAlignmentPoint(), (Point3{0, 0, 0}));
 }
 
-void HostContract::alignedTextMovesBothPoints_data()
+void HostContract::otherAlignmentsArePlacedByAlignmentPoint_data()
 {
     QTest::addColumn<int>("alignment");
     QTest::newRow("centre") << 1;
@@ -263,21 +269,48 @@ void HostContract::alignedTextMovesBothPoints_data()
     QTest::newRow("bottom right") << 14;
 }
 
-void HostContract::alignedTextMovesBothPoints()
+// The program computes the insertion point of these texts from the alignment point: it
+// moves with the text, and a put of it fails.
+void HostContract::otherAlignmentsArePlacedByAlignmentPoint()
 {
     QFETCH(int, alignment);
-    Session s = open(makeFixture_, {{u"X", u"0", alignment, {1, 2, 0}, {6, 2.5, 0}}});
+    const ContractText original{u"X", u"0", alignment, {1, 2, 0}, {6, 2.5, 0}};
+    Session s = open(makeFixture_, {original});
     const auto text = s.text(0);
-    VERIFY_EQUAL(text->InsertionPoint(), (Point3{1, 2, 0}));
-    VERIFY_EQUAL(text->TextAlignmentPoint(), (Point3{6, 2.5, 0}));
+    VERIFY_EQUAL(text->InsertionPoint(), original.insertion);
+    VERIFY_EQUAL(text->TextAlignmentPoint(), original.alignmentPoint);
+
+    QVERIFY_THROWS_EXCEPTION(HostError, text->SetInsertionPoint({0, 0, 0}));
+    VERIFY_EQUAL(stateOf(*text), original);
 
     text->SetTextAlignmentPoint({16, -7.5, 3});
     VERIFY_EQUAL(text->TextAlignmentPoint(), (Point3{16, -7.5, 3}));
     VERIFY_EQUAL(text->InsertionPoint(), (Point3{11, -8, 3}));
+}
 
-    text->SetInsertionPoint({0, 0, 0});
-    VERIFY_EQUAL(text->InsertionPoint(), (Point3{0, 0, 0}));
-    VERIFY_EQUAL(text->TextAlignmentPoint(), (Point3{5, 0.5, 0}));
+void HostContract::alignedAndFitMoveOneEndAtATime_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("aligned") << int(host::acAlignmentAligned);
+    QTest::newRow("fit") << int(host::acAlignmentFit);
+}
+
+// The baseline runs from the insertion point to the alignment point: each put moves its
+// own end, and the text stretches (Fit) or turns (Aligned) instead of moving.
+void HostContract::alignedAndFitMoveOneEndAtATime()
+{
+    QFETCH(int, alignment);
+    Session s = open(makeFixture_, {{u"X", u"0", alignment, {1, 2, 0}, {6, 2, 0}}});
+    const auto text = s.text(0);
+
+    text->SetTextAlignmentPoint({9, 6, 0});
+    VERIFY_EQUAL(text->InsertionPoint(), (Point3{1, 2, 0}));
+    VERIFY_EQUAL(text->TextAlignmentPoint(), (Point3{9, 6, 0}));
+
+    text->SetInsertionPoint({-1, -2, 0});
+    VERIFY_EQUAL(text->InsertionPoint(), (Point3{-1, -2, 0}));
+    VERIFY_EQUAL(text->TextAlignmentPoint(), (Point3{9, 6, 0}));
+    QCOMPARE(text->Alignment(), alignment);
 }
 
 void HostContract::setAlignment_data()
@@ -457,4 +490,127 @@ void HostContract::regenDoesNotThrow()
 {
     Session s = open(makeFixture_);
     s.doc->Regen(0);
+}
+
+void HostContract::handlesRepeatBetweenDrawings()
+{
+    Session s = open(makeFixture_);
+    const std::u16string handle = s.handle(1);
+    const std::u16string firstName = s.doc->Name();
+    const std::u16string firstFullName = s.doc->FullName();
+
+    s.fixture->openSecondDrawing({{u"A", u"0", 0, {0, 0, 0}, {0, 0, 0}},
+                                  {u"other drawing", u"0", 0, {5, 5, 0}, {0, 0, 0}}});
+    const auto active = s.fixture->connector().Connect()->ActiveDocument();
+    QVERIFY(active->Name() != firstName || active->FullName() != firstFullName);
+    // The first drawing's handle names whatever the active drawing numbered so.
+    QCOMPARE(active->HandleToObject(handle)->AsText()->TextString(), u"other drawing"s);
+}
+
+void HostContract::lockedLayerRefusesChangesButTakesCopies_data()
+{
+    QTest::addColumn<int>("call");
+    for (size_t i = 0; i < textCalls().size(); ++i)
+        QTest::newRow(textCalls()[i].first) << int(i);
+}
+
+void HostContract::lockedLayerRefusesChangesButTakesCopies()
+{
+    QFETCH(int, call);
+    const auto& [name, member] = textCalls()[size_t(call)];
+    Session s = open(makeFixture_, kTexts, {u"文字"});
+    QVERIFY(s.doc->Layers()->Item(u"文字")->Lock());
+    QVERIFY(!s.doc->Layers()->Item(u"TEXT-LAYER")->Lock());
+    const auto text = s.text(1);
+
+    const std::string_view changes[] = {"SetTextString", "SetAlignment", "SetInsertionPoint", "SetTextAlignmentPoint",
+                                        "Delete"};
+    if (std::ranges::find(changes, std::string_view(name)) != std::end(changes))
+        QVERIFY_THROWS_EXCEPTION(HostError, member(*text));
+    else
+        member(*text);
+    VERIFY_EQUAL(stateOf(*s.text(1)), kTexts[1]);
+
+    // A copy lands on the locked layer too, and cannot be changed or erased there.
+    const auto copy = text->Copy()->AsText();
+    QCOMPARE(copy->Layer(), u"文字"s);
+    QVERIFY_THROWS_EXCEPTION(HostError, copy->SetTextString(u"changed"));
+    QVERIFY_THROWS_EXCEPTION(HostError, copy->Delete());
+    // Texts on other layers are not affected.
+    s.text(2)->SetTextString(u"changed");
+    QCOMPARE(s.text(2)->TextString(), u"changed"s);
+}
+
+void HostContract::unknownLayerThrows()
+{
+    Session s = open(makeFixture_);
+    QVERIFY_THROWS_EXCEPTION(HostError, s.doc->Layers()->Item(u"NO-SUCH-LAYER"));
+}
+
+namespace {
+
+// Short limits, and a count of the pauses a client makes while the program is busy.
+struct BusyWaitingForTest {
+    explicit BusyWaitingForTest(std::chrono::milliseconds limit) : saved(host::busyWaiting())
+    {
+        host::BusyWaiting& waiting = host::busyWaiting();
+        waiting.limit = limit;
+        waiting.step = std::chrono::milliseconds(1);
+        waiting.keepAlive = [this](std::chrono::milliseconds) { ++pauses; };
+        waiting.stopRequested = nullptr;
+    }
+    ~BusyWaitingForTest() { host::busyWaiting() = saved; }
+
+    host::BusyWaiting saved;
+    int pauses = 0;
+};
+
+}  // namespace
+
+void HostContract::busyProgramIsWaitedFor()
+{
+    Session s = open(makeFixture_);
+    const auto text = s.text(1);
+    const BusyWaitingForTest waiting(std::chrono::seconds(30));
+    if (!s.fixture->rejectCalls(3))
+        QSKIP("this host runs in Pelko's own process and is never busy");
+
+    text->SetTextString(u"after the busy spell");
+    QCOMPARE(text->TextString(), u"after the busy spell"s);
+    QVERIFY2(waiting.pauses >= 1, "a call turned away is made again after a pause");
+}
+
+void HostContract::busyProgramBeyondTheLimitFails()
+{
+    Session s = open(makeFixture_);
+    const auto text = s.text(1);
+    const BusyWaitingForTest waiting(std::chrono::milliseconds(200));
+    if (!s.fixture->rejectCalls(1000000))
+        QSKIP("this host runs in Pelko's own process and is never busy");
+
+    QVERIFY_THROWS_EXCEPTION(host::HostBusy, text->SetTextString(u"never"));
+    s.fixture->rejectCalls(0);
+    QCOMPARE(text->TextString(), kTexts[1].text);
+}
+
+void HostContract::stateTellsWhenIdle()
+{
+    Session s = open(makeFixture_);
+    const auto state = s.app->GetAcadState();
+    QVERIFY(state);
+    QVERIFY(state->IsQuiescent());
+    if (!s.fixture->stayBusyFor(2))
+        QSKIP("this host runs in Pelko's own process and is never busy");
+    QVERIFY(!s.app->GetAcadState()->IsQuiescent());
+    QVERIFY(!s.app->GetAcadState()->IsQuiescent());
+    QVERIFY(s.app->GetAcadState()->IsQuiescent());
+}
+
+void HostContract::failingUpdateChangesNothing()
+{
+    Session s = open(makeFixture_);
+    if (!s.fixture->failUpdates())
+        QSKIP("this host's Update does not fail");
+    QVERIFY_THROWS_EXCEPTION(HostError, s.text(1)->Update());
+    VERIFY_EQUAL(stateOf(*s.text(1)), kTexts[1]);
 }

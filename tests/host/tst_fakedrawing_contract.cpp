@@ -7,11 +7,19 @@ namespace {
 
 class FakeFixture final : public HostFixture {
 public:
-    void open(const std::vector<ContractText>& texts) override
+    void open(const std::vector<ContractText>& texts, const std::vector<std::u16string>& lockedLayers) override
     {
         for (const ContractText& t : texts)
             texts_.push_back(drawing_.addText(FakeText{t.text, t.layer, t.alignment, t.insertion, t.alignmentPoint}));
         line_ = drawing_.addLine();
+        for (const std::u16string& layer : lockedLayers)
+            drawing_.lockLayer(layer);
+    }
+    void openSecondDrawing(const std::vector<ContractText>& texts) override
+    {
+        drawing_.openDrawing(u"C:\\drawings\\second.dwg");
+        for (const ContractText& t : texts)
+            drawing_.addText(FakeText{t.text, t.layer, t.alignment, t.insertion, t.alignmentPoint});
     }
     host::HostConnector& connector() override { return drawing_.connector(); }
     std::vector<std::u16string> textHandles() override { return texts_; }
@@ -22,6 +30,21 @@ public:
             drawing_.scriptPick(*handles);
         else
             drawing_.scriptCancelledPick();
+    }
+    bool rejectCalls(int32_t calls) override
+    {
+        drawing_.rejectCalls(calls);
+        return true;
+    }
+    bool stayBusyFor(int32_t polls) override
+    {
+        drawing_.stayBusyFor(polls);
+        return true;
+    }
+    bool failUpdates() override
+    {
+        drawing_.failOn(u"Update");
+        return true;
     }
 
 private:
