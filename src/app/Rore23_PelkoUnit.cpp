@@ -7,10 +7,12 @@
 #include "dialogs/PelkoKasanUnit.h"
 #include "dialogs/PelkoRenbanUnit.h"
 #include "dialogs/PelkoTikanUnit.h"
+#include "host/busywait.h"
 #include "texts/PelkoUnit.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -82,9 +84,39 @@ TPelkoMainForm::TPelkoMainForm(const QString& iniPath, QWidget* parent)
     PelkoTikanForm = new TPelkoTikanForm(this);
     PelkoKasanForm = new TPelkoKasanForm(this);
     PelkoRenbanForm = new TPelkoRenbanForm(this, Memo1, [this] { UndoMark(true); });
+    // The windows paint and the abort button of a run works while a busy CAD program is
+    // waited for; the commands that wait keep the other host commands out (textListBusy,
+    // fetchRunning).
+    host::busyWaiting().keepAlive = [](std::chrono::milliseconds pause) {
+        QEventLoop loop;
+        QTimer::singleShot(pause, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
 }
 
-TPelkoMainForm::~TPelkoMainForm() = default;
+TPelkoMainForm::~TPelkoMainForm()
+{
+    host::busyWaiting().keepAlive = nullptr;
+}
+
+void TPelkoMainForm::setHost(host::HostConnector* connector, host::PlatformWindows* windows)
+{
+    hostConnector = connector;
+    platformWindows = windows;
+}
+
+void TPelkoMainForm::untieTextList()
+{
+    textList.clear();
+    textListUntied = !fetchedDrawing.empty();  // lines a fetch tied to texts
+}
+
+void TPelkoMainForm::requestStop()
+{
+    runFlag = false;
+}
+
+
 
 void TPelkoMainForm::buildControls()
 {

@@ -156,6 +156,17 @@ public:
     host::PlatformWindows* platformWindows = nullptr;  ///< foreground window and waits; set with the connector
     bool textListBusy = false;  ///< an update or align run owns textList; the host commands do nothing
     bool fetchRunning = false;  ///< a fetch waits for the pick or reads what was picked
+    // The drawing the records came from (DrawingIdentity); empty before the first fetch.
+    std::u16string fetchedDrawing;
+    bool textListUntied = false;  ///< the records no longer belong to the lines (untieTextList)
+    // The host the commands drive and the window services that go with it.
+    void setHost(host::HostConnector* connector, host::PlatformWindows* windows);
+    // The records name texts the lines no longer stand for (another drawing was opened, an
+    // undo brought texts back or took them away): they go, and the next update or align
+    // asks for a fetch first.
+    void untieTextList();
+    // Asks the run under way, if any, to stop, as the abort button does.
+    void requestStop();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton6Click();

@@ -37,21 +37,21 @@ std::optional<QRect> readFrame(const WindowSettings& settings)
 PelkoProgram::PelkoProgram(const QString& iniPath)
     : mainForm(iniPath), drawingView(drawingHost), iniPath_(iniPath)
 {
-    mainForm.hostConnector = &drawingHost;
-    mainForm.platformWindows = &platformWindows;
+    mainForm.setHost(&drawingHost, &platformWindows);
     QObject::connect(&mainForm, &TPelkoMainForm::caretTextChanged, &drawingView,
                      &cad::DrawingView::highlightCaretText);
     // Records of the drawing shown before would name texts of the new one by chance.
-    QObject::connect(&drawingView, &cad::DrawingView::drawingOpened, &mainForm, [] { textList.clear(); });
+    QObject::connect(&drawingView, &cad::DrawingView::drawingOpened, &mainForm, [this] { mainForm.untieTextList(); });
     // So do records across an undo that brings texts back or takes them away: a record
     // whose text an update erased would get a second text at the next update.
-    QObject::connect(&drawingView, &cad::DrawingView::entitiesCameOrWent, &mainForm, [] { textList.clear(); });
+    QObject::connect(&drawingView, &cad::DrawingView::entitiesCameOrWent, &mainForm,
+                     [this] { mainForm.untieTextList(); });
     // An update or align run works on the drawing: closing or replacing it stops the
     // run first, and the drawing goes with the next request.
     drawingView.runOnDrawing = [this] {
         if (!mainForm.textListBusy)
             return false;
-        mainForm.runFlag = false;
+        mainForm.requestStop();
         return true;
     };
     drawingView.pairWith(&mainForm);
@@ -95,15 +95,14 @@ void PelkoProgram::openHandedDrawing(const QString& path)
 void PelkoProgram::openHandedDrawingWhenFree()
 {
     if (drawingView.isPicking() || mainForm.textListBusy || mainForm.fetchRunning) {
-        mainForm.runFlag = false;
+        mainForm.requestStop();
         QTimer::singleShot(kRetryMilliseconds, &mainForm, [this] { openHandedDrawingWhenFree(); });
         return;
     }
     if (mainForm.hostConnector != &drawingHost) {
         // Records of the CAD program's drawing would name texts of this one by chance.
-        textList.clear();
-        mainForm.hostConnector = &drawingHost;
-        mainForm.platformWindows = &platformWindows;
+        mainForm.untieTextList();
+        mainForm.setHost(&drawingHost, &platformWindows);
         showDrawingWindow();
     }
     // A drawing handed over while the question about unsaved changes is up goes next.
@@ -127,7 +126,6 @@ void PelkoProgram::saveDrawingWindowPlace() const
 
 void PelkoProgram::showWithHost(host::HostConnector& host, host::PlatformWindows& windows)
 {
-    mainForm.hostConnector = &host;
-    mainForm.platformWindows = &windows;
+    mainForm.setHost(&host, &windows);
     mainForm.show();
 }

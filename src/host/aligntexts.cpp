@@ -1,12 +1,17 @@
 // "整列": places the texts of the record list on a regular grid of step (dX, dY)
 // from the first one, record i with line i.
 #include "app/Rore23_PelkoUnit.h"
+#include "forms/busycursor.h"
 #include "forms/messageservice.h"
 #include "host/automation.h"
+#include "host/busywait.h"
+#include "host/fetcheddrawing.h"
 #include "host/hosttexts.h"
 #include "host/spacingtext.h"
 #include "host/textlistrun.h"
 #include "texts/PelkoUnit.h"
+
+#include <QScopedValueRollback>
 
 #include <cmath>
 #include <exception>
@@ -27,45 +32,78 @@ struct Grid {
     }
 };
 
-void TakeCopy(Pelko& record, const host::AcadText& copy)
-{
-    record.sHnd = QString::fromStdU16String(copy.Handle());
-    record.txtAli = copy.Alignment();
-    record.lay = QString::fromStdU16String(copy.Layer());
-}
+// What one align run has to remember beyond the list.
+struct AlignRun {
+    TPelkoMainForm& form;
+    TextListRun& run;
+    host::AcadApplication& application;
+    host::AcadDocument& document;
+    std::shared_ptr<host::AcadText> model;  ///< what new texts are copied from
+    bool modelLocked = false;               ///< copies of it would land on a locked layer
+    bool updateFailed = false;              ///< the view is to be regenerated instead
+    bool regenerated = false;
 
-void WriteCopy(host::AcadText& copy, Pelko& record, const QString& line)
-{
-    record.text = QString::fromStdU16String(StringOfLine(line));
-    copy.SetTextString(StringOfLine(line));
-    PlaceText(copy, copy.Alignment(), record.insPt.value());
-    copy.Update();
-}
+    // Looks the template up when there is none yet; false when none is found.
+    bool findModel()
+    {
+        if (!model)
+            setModel(FindTemplateText(application));
+        return model != nullptr;
+    }
+    void setModel(std::shared_ptr<host::AcadText> text)
+    {
+        model = std::move(text);
+        modelLocked = model && OnLockedLayer(document, *model);
+    }
+    void update(host::AcadText& text)
+    {
+        if (!UpdateText(text))
+            updateFailed = true;
+    }
+
+    // A new text for `line`, copied from the template, at the record's point.
+    void writeCopy(Pelko& record, const QString& line)
+    {
+        if (modelLocked) {
+            record.sHnd.clear();
+            run.lineNotWritten(TextListRun::LockedLayer);
+            return;
+        }
+        const auto copy = CopyText(*model, [&](host::AcadText& copy) {
+            record.sHnd = QString::fromStdU16String(copy.Handle());
+            record.txtAli = copy.Alignment();
+            record.lay = QString::fromStdU16String(copy.Layer());
+            record.text = QString::fromStdU16String(StringOfLine(line));
+            copy.SetTextString(StringOfLine(line));
+            PlaceText(copy, record.insPt.value());
+        });
+        update(*copy);
+    }
+};
 
 // The main pass and the data lines beyond the records; false when stopped.
-bool PlaceOnGrid(TPelkoMainForm& form, TextListRun& run, host::AcadApplication& application,
-                 host::AcadDocument& document, double dX, double dY)
+bool PlaceOnGrid(AlignRun& a, double dX, double dY)
 {
     const int32_t n = int32_t(textList.size());
     const Point& origin = textList[0].insPt.value();
     const Grid grid{origin[0], origin[1], dX, dY};
-    std::shared_ptr<host::AcadText> model;  // what new texts are copied from
 
     for (int32_t i = 0; i < n; ++i) {
-        run.showProgress(i);
+        a.run.showProgress(i);
         Pelko& record = textList[i];
         if (!record.sHnd.isEmpty()) {
-            if (i < form.LastDataLineCount()) {  // texts past the data lines go afterwards
+            if (i < a.form.LastDataLineCount()) {  // texts past the data lines go afterwards
                 grid.place(record.insPt.value(), i);
                 try {
-                    const auto text = document.HandleToObject(record.sHnd.toStdU16String())->AsText();
-                    PlaceText(*text, record.txtAli, *record.insPt);
-                    const QString line = form.Memo1->line(i);
+                    const auto text = a.document.HandleToObject(record.sHnd.toStdU16String())->AsText();
+                    // By the alignment the text has now: it may have changed since the fetch.
+                    record.txtAli = PlaceText(*text, *record.insPt);
+                    const QString line = a.form.Memo1->line(i);
                     if (!IsBlankLine(line)) {
                         if (!ShowsLine(*text, line))
                             text->SetTextString(StringOfLine(line));
-                        model = text;
-                        text->Update();
+                        a.setModel(text);
+                        a.update(*text);
                     } else {
                         text->Delete();
                         record.sHnd.clear();
@@ -74,57 +112,49 @@ bool PlaceOnGrid(TPelkoMainForm& form, TextListRun& run, host::AcadApplication& 
                     // This text stays where it was; its record already holds the grid point.
                 }
             }
-        } else {
-            if (!model)
-                model = FindTemplateText(application);
-            if (model) {
-                const QString line = form.Memo1->line(i);
-                if (!IsBlankLine(line)) {
-                    const auto copy = model->Copy()->AsText();
-                    TakeCopy(record, *copy);
-                    record.insPt = PlacementOf(*copy, record.txtAli);
-                    grid.place(*record.insPt, i);
-                    WriteCopy(*copy, record, line);
-                } else {
-                    grid.place(record.insPt.value(), i);
-                }
+        } else if (a.findModel()) {
+            const QString line = a.form.Memo1->line(i);
+            if (!IsBlankLine(line) && !a.modelLocked) {
+                // The copy's own place, by its alignment, is where the grid point goes.
+                record.insPt = PlacementOf(*a.model, a.model->Alignment());
+                grid.place(*record.insPt, i);
+                a.writeCopy(record, line);
+            } else {
+                grid.place(record.insPt.value(), i);
+                if (!IsBlankLine(line))
+                    a.run.lineNotWritten(TextListRun::LockedLayer);
             }
         }
-        if (!run.goOn())
+        if (!a.run.goOn())
             return false;
     }
 
-    const int32_t dataLines = form.LastDataLineCount();
+    const int32_t dataLines = a.form.LastDataLineCount();
     if (dataLines <= n)
         return true;
-    if (!model)
-        model = FindTemplateText(application);
-    if (!model)
+    if (!a.findModel()) {
+        a.run.linesNotWritten(n, TextListRun::NoText);
         return true;
+    }
     for (int32_t i = n; i < dataLines; ++i) {
-        const QString line = form.Memo1->line(i);
+        const QString line = a.form.Memo1->line(i);
         Pelko record;
         record.insPt = Point{0.0, 0.0, 0.0};
         grid.place(*record.insPt, i);
-        if (!IsBlankLine(line)) {
-            const auto copy = model->Copy()->AsText();
-            TakeCopy(record, *copy);
-            textList.append(record);
-            WriteCopy(*copy, textList.last(), line);
-        } else {
-            textList.append(record);
-        }
-        if (!run.goOn())
+        if (!IsBlankLine(line))
+            a.writeCopy(record, line);
+        textList.append(record);
+        if (!a.run.goOn())
             return false;
     }
     return true;
 }
 
 // Texts of records past the data lines are deleted; the records stay, without texts.
-void DeleteSurplusTexts(TPelkoMainForm& form, host::AcadDocument& document)
+void DeleteSurplusTexts(AlignRun& a)
 {
     const int32_t count = int32_t(textList.size());
-    const int32_t dataLines = form.LastDataLineCount();
+    const int32_t dataLines = a.form.LastDataLineCount();
     if (dataLines >= count)
         return;
     for (int32_t i = dataLines; i < count; ++i) {
@@ -132,52 +162,66 @@ void DeleteSurplusTexts(TPelkoMainForm& form, host::AcadDocument& document)
         if (record.sHnd.isEmpty())
             continue;
         try {
-            const auto text = document.HandleToObject(record.sHnd.toStdU16String())->AsText();
+            const auto text = a.document.HandleToObject(record.sHnd.toStdU16String())->AsText();
             record.sHnd.clear();
             text->Delete();
         } catch (const std::exception&) {
             // Already gone from the drawing, or it stays there without a record.
         }
     }
-    document.Regen(0);
+    a.document.Regen(0);
+    a.regenerated = true;
 }
 
-void AlignTexts(TPelkoMainForm& form, TextListRun& run, host::AcadApplication& application,
-                host::AcadDocument& document)
+void AlignTexts(AlignRun& a)
 {
     if (textList.size() < 2)
         return;
-    const double dX = ParseSpacing(form.Edit1->text());
-    const double dY = ParseSpacing(form.Edit2->text());
+    const double dX = ParseSpacing(a.form.Edit1->text());
+    const double dY = ParseSpacing(a.form.Edit2->text());
     // Steps below these are taken for no step at all: x and y differ on purpose.
     const bool onGrid = std::abs(dX) >= 0.1 || std::abs(dY) >= 0.01;
-    if (onGrid && !PlaceOnGrid(form, run, application, document, dX, dY)) {
+    if (onGrid && !PlaceOnGrid(a, dX, dY)) {
         // Stopped: the texts of the records not reached stay, surplus ones too.
-        document.Regen(0);
+        a.document.Regen(0);
+        a.regenerated = true;
         return;
     }
-    DeleteSurplusTexts(form, document);
+    DeleteSurplusTexts(a);
 }
 
 }  // namespace
 
 void TPelkoMainForm::SpeedButton6Click()
 {
-    if (textListBusy)
+    if (textListBusy || fetchRunning)
         return;
     ReportErrors([this] {
         if (!hostConnector || !hostConnector->IsHostRunning())
             return;
+        const QScopedValueRollback busy(textListBusy, true);  // while the program is waited for too
         const auto application = hostConnector->Connect();
+        {
+            const BusyCursor waiting;
+            host::WaitUntilQuiescent(*application);
+        }
         const auto document = application->ActiveDocument();
+        if (!MayWriteInto(*this, *document))
+            return;
         Q_ASSERT(platformWindows);
         platformWindows->ForceForeground(application->HWND());
         AcadRunFlag = true;
         TextListRun run(*this);
+        AlignRun align{*this, run, *application, *document};
         try {
-            AlignTexts(*this, run, *application, *document);
+            AlignTexts(align);
         } catch (const std::exception&) {
-            MessageService::current().ShowMessage(QStringLiteral("エラーのため、更新処理を中止しました．"));
+            if (runFlag)  // not when the user stopped a wait for the program
+                MessageService::current().ShowMessage(QStringLiteral("エラーのため、更新処理を中止しました．"));
         }
+        run.reportLinesNotWritten();
+        // Texts whose Update the program refused are shown by one regeneration.
+        if (align.updateFailed && !align.regenerated)
+            document->Regen(0);
     });
 }

@@ -20,6 +20,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The call did not reach the CAD program: it stayed busy, or it has gone away.
+class HostUnreachable : public HostError {
+public:
+    using HostError::HostError;
+};
+
 class AcadText;
 
 // An object of the drawing database (entity members included).

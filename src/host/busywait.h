@@ -12,9 +12,9 @@
 namespace host {
 
 // The CAD program did not answer within the limit, or the user stopped the wait.
-class HostBusy : public HostError {
+class HostBusy : public HostUnreachable {
 public:
-    using HostError::HostError;
+    using HostUnreachable::HostUnreachable;
 };
 
 // How this process waits for a busy program; set once by the program, and by tests.

@@ -4,6 +4,8 @@
 #include "forms/busycursor.h"
 #include "forms/messageservice.h"
 #include "host/automation.h"
+#include "host/busywait.h"
+#include "host/fetcheddrawing.h"
 #include "host/hosttexts.h"
 #include "host/spacingtext.h"
 #include "texts/PelkoUnit.h"
@@ -39,7 +41,8 @@ QList<Pelko> PickedTexts(host::AcadSelectionSet& set, int32_t count)
     return records;
 }
 
-// Lets the user pick texts into `set`; the number of items picked.
+// Lets the user pick texts into `set`; the number of items picked. A pick the program
+// could not take (busy beyond the wait, or gone) is an error, not an empty pick.
 int32_t PickTexts(host::AcadSelectionSet& set)
 {
     static const std::vector<int16_t> filterCodes{0};  // group code of the entity type
@@ -47,8 +50,10 @@ int32_t PickTexts(host::AcadSelectionSet& set)
     set.Clear();
     try {
         set.SelectOnScreen(filterCodes, filterValues);
+    } catch (const host::HostUnreachable&) {
+        throw;
     } catch (const std::exception&) {
-        // A cancelled or failed pick leaves what was picked, if anything.
+        // A cancelled pick leaves what was picked, if anything.
     }
     return set.Count();
 }
@@ -101,6 +106,10 @@ void ProposeSpacing(TPelkoMainForm& form)
 void FetchTexts(TPelkoMainForm& form, host::HostConnector& connector, host::PlatformWindows& windows)
 {
     const auto application = connector.Connect();
+    {
+        const BusyCursor waiting;
+        host::WaitUntilQuiescent(*application);
+    }
     windows.ForceForeground(application->HWND());
     if (application->WindowState() == host::acMin) {
         application->SetWindowState(host::acNormal);
@@ -109,6 +118,7 @@ void FetchTexts(TPelkoMainForm& form, host::HostConnector& connector, host::Plat
     windows.ForceForeground(application->HWND());
 
     const auto document = application->ActiveDocument();
+    const std::u16string drawing = DrawingIdentity(*document);
     const auto set = host::GetTempSelectionSet(*document);
     // The temporary set never outlives the fetch, whatever ends the pick.
     auto removeSet = [&set] {
@@ -121,6 +131,8 @@ void FetchTexts(TPelkoMainForm& form, host::HostConnector& connector, host::Plat
         if (count > 0) {
             const BusyCursor busy;  // many texts take a while to read and show
             ShowTexts(form, PickedTexts(*set, count));
+            form.fetchedDrawing = drawing;
+            form.textListUntied = false;
             picked = true;
         }
     } catch (...) {
@@ -136,7 +148,7 @@ void FetchTexts(TPelkoMainForm& form, host::HostConnector& connector, host::Plat
 
 void TPelkoMainForm::SpeedButton1Click()
 {
-    if (textListBusy)
+    if (textListBusy || fetchRunning)
         return;
     ReportErrors([this] {
         if (hostConnector && hostConnector->IsHostRunning()) {

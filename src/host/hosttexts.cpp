@@ -25,12 +25,54 @@ host::Point3 PlacementOf(const host::AcadText& text, int32_t alignment)
     return alignment != 0 ? text.TextAlignmentPoint() : text.InsertionPoint();
 }
 
-void PlaceText(host::AcadText& text, int32_t alignment, const host::Point3& point)
+int32_t PlaceText(host::AcadText& text, const host::Point3& point)
 {
-    if (alignment != 0)
-        text.SetTextAlignmentPoint(point);
-    else
+    const int32_t alignment = text.Alignment();
+    if (alignment == host::acAlignmentLeft) {
         text.SetInsertionPoint(point);
+    } else if (alignment == host::acAlignmentAligned || alignment == host::acAlignmentFit) {
+        // Each put moves only its own end of the baseline: the start goes first, by the
+        // offset that brings the end to `point`.
+        const host::Point3 start = text.InsertionPoint();
+        const host::Point3 end = text.TextAlignmentPoint();
+        text.SetInsertionPoint({start[0] + point[0] - end[0], start[1] + point[1] - end[1], start[2] + point[2] - end[2]});
+        text.SetTextAlignmentPoint(point);
+    } else {
+        text.SetTextAlignmentPoint(point);
+    }
+    return alignment;
+}
+
+std::shared_ptr<host::AcadText> CopyText(host::AcadText& model, const std::function<void(host::AcadText& copy)>& setUp)
+{
+    const auto entity = model.Copy();
+    try {
+        auto copy = entity->AsText();
+        setUp(*copy);
+        return copy;
+    } catch (...) {
+        try {
+            entity->Delete();
+        } catch (const std::exception&) {
+            // The error that ended the set-up is the one to report.
+        }
+        throw;
+    }
+}
+
+bool OnLockedLayer(host::AcadDocument& document, const host::AcadText& model)
+{
+    return document.Layers()->Item(model.Layer())->Lock();
+}
+
+bool UpdateText(host::AcadText& text)
+{
+    try {
+        text.Update();
+        return true;
+    } catch (const std::exception&) {
+        return false;  // only a redraw: a program may not implement it
+    }
 }
 
 std::u16string StringOfLine(const QString& line)

@@ -22,10 +22,19 @@ public:
     // Lets pending events run; false once the run is to stop (the abort button).
     bool goOn();
 
+    // Data lines that needed a new text and got none, and why; reported once the run ends
+    // (reportLinesNotWritten), so that no line is dropped without a word.
+    enum Reason { LockedLayer, NoText };
+    void lineNotWritten(Reason reason);
+    void linesNotWritten(int32_t firstLine, Reason reason);  ///< every data line from `firstLine` on
+    void reportLinesNotWritten() const;
+
 private:
     void showLabel();
 
     TPelkoMainForm& form_;
     std::function<void()> outerBeforeEvents_;
+    std::function<bool()> outerStopRequested_;
     int32_t index_ = -1;  ///< of the record in progress; -1 before the first
+    int32_t notWritten_[2] = {0, 0};  ///< by Reason
 };

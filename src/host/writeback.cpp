@@ -2,12 +2,17 @@
 // lines are walked side by side; data lines beyond the records become new
 // texts, each one step (dX, dY) further on.
 #include "app/Rore23_PelkoUnit.h"
+#include "forms/busycursor.h"
 #include "forms/messageservice.h"
 #include "host/automation.h"
+#include "host/busywait.h"
+#include "host/fetcheddrawing.h"
 #include "host/hosttexts.h"
 #include "host/spacingtext.h"
 #include "host/textlistrun.h"
 #include "texts/PelkoUnit.h"
+
+#include <QScopedValueRollback>
 
 #include <cmath>
 #include <exception>
@@ -53,16 +58,20 @@ std::optional<int32_t> WriteRecords(TPelkoMainForm& form, TextListRun& run, host
                 model = FindTemplateText(application);
             if (model && line < form.LastDataLineCount()) {
                 const QString lineText = form.Memo1->line(line);
-                if (!IsBlankLine(lineText)) {
-                    const auto copy = model->Copy()->AsText();
-                    if (!ShowsLine(*copy, lineText))
-                        copy->SetTextString(StringOfLine(lineText));
-                    copy->SetAlignment(textList[n - 1].txtAli);
-                    const int32_t alignment = copy->Alignment();
-                    PlaceText(*copy, alignment, record.insPt.value());
+                if (IsBlankLine(lineText)) {
+                    // Nothing to create; the line is taken.
+                } else if (OnLockedLayer(document, *model)) {
+                    run.lineNotWritten(TextListRun::LockedLayer);
+                } else {
+                    const int32_t lastAlignment = textList[n - 1].txtAli;
+                    const auto copy = CopyText(*model, [&](host::AcadText& copy) {
+                        if (!ShowsLine(copy, lineText))
+                            copy.SetTextString(StringOfLine(lineText));
+                        copy.SetAlignment(lastAlignment);
+                        record.txtAli = PlaceText(copy, record.insPt.value());
+                    });
                     record.lay = QString::fromStdU16String(copy->Layer());
                     record.sHnd = QString::fromStdU16String(copy->Handle());
-                    record.txtAli = alignment;
                 }
                 ++line;
             }
@@ -75,17 +84,24 @@ std::optional<int32_t> WriteRecords(TPelkoMainForm& form, TextListRun& run, host
 
 // New texts for the data lines from `firstLine` on, each one step further than
 // the one before, starting from the last record; a blank line leaves a step of space.
-void WriteExtraLines(TPelkoMainForm& form, TextListRun& run, host::AcadApplication& application, int32_t firstLine)
+void WriteExtraLines(TPelkoMainForm& form, TextListRun& run, host::AcadApplication& application,
+                     host::AcadDocument& document, int32_t firstLine)
 {
     auto model = FindTemplateText(application);
-    if (!model || form.Memo1->lineCount() <= firstLine)
+    if (form.Memo1->lineCount() <= firstLine)
         return;
+    if (!model) {
+        // Every text of the list is gone (deleted by this very update, say).
+        run.linesNotWritten(firstLine, TextListRun::NoText);
+        return;
+    }
     const double dX = ParseSpacing(form.Edit1->text());
     const double dY = ParseSpacing(form.Edit2->text());
     if (std::abs(dX) < 0.001 && std::abs(dY) < 0.001) {
         MessageService::current().ShowMessage(QStringLiteral("dX, dY が 0 のため、追加を中止しました．"));
         return;
     }
+    const bool locked = OnLockedLayer(document, *model);
     Point point = textList.last().insPt.value();
     const int32_t dataLines = form.LastDataLineCount();
     for (int32_t j = firstLine; j < dataLines; ++j) {
@@ -94,18 +110,22 @@ void WriteExtraLines(TPelkoMainForm& form, TextListRun& run, host::AcadApplicati
         point[0] += dX;
         point[1] += dY;
         Pelko record;
-        if (!IsBlankLine(lineText)) {
-            const auto copy = model->Copy()->AsText();
-            PlaceText(*copy, copy->Alignment(), point);
-            copy->SetTextString(StringOfLine(lineText));
+        record.insPt = point;
+        if (IsBlankLine(lineText)) {
+            // A step of space.
+        } else if (locked) {
+            run.lineNotWritten(TextListRun::LockedLayer);  // its record keeps the point for a later update
+        } else {
+            const auto copy = CopyText(*model, [&](host::AcadText& copy) {
+                PlaceText(copy, point);
+                copy.SetTextString(StringOfLine(lineText));
+            });
             record.text = QString::fromStdU16String(copy->TextString());
             record.sHnd = QString::fromStdU16String(copy->Handle());
             record.txtAli = copy->Alignment();
             record.lay = QString::fromStdU16String(copy->Layer());
             record.insPt = PlacementOf(*copy, record.txtAli);
             model = copy;  // the next line follows this one's layer and style
-        } else {
-            record.insPt = point;
         }
         textList.append(record);
         if (!run.goOn())
@@ -117,24 +137,33 @@ void WriteExtraLines(TPelkoMainForm& form, TextListRun& run, host::AcadApplicati
 
 void TPelkoMainForm::SpeedButton2Click()
 {
-    if (textListBusy || Memo1->lineCount() == 0)
+    if (textListBusy || fetchRunning || Memo1->lineCount() == 0)
         return;
     ReportErrors([this] {
         if (!hostConnector || !hostConnector->IsHostRunning())
             return;
+        const QScopedValueRollback busy(textListBusy, true);  // while the program is waited for too
         const auto application = hostConnector->Connect();
+        {
+            const BusyCursor waiting;
+            host::WaitUntilQuiescent(*application);
+        }
         const auto document = application->ActiveDocument();
+        if (!MayWriteInto(*this, *document))
+            return;
         AcadRunFlag = true;
         {
             TextListRun run(*this);
             try {
                 if (!textList.isEmpty()) {
                     if (const auto firstFreeLine = WriteRecords(*this, run, *application, *document))
-                        WriteExtraLines(*this, run, *application, *firstFreeLine);
+                        WriteExtraLines(*this, run, *application, *document, *firstFreeLine);
                 }
             } catch (const std::exception&) {
-                MessageService::current().ShowMessage(QStringLiteral("エラーのため、更新を中止しました．"));
+                if (runFlag)  // not when the user stopped a wait for the program
+                    MessageService::current().ShowMessage(QStringLiteral("エラーのため、更新を中止しました．"));
             }
+            run.reportLinesNotWritten();
         }
         // One record per data line at most. The list is only ever cut: a record
         // added here would have no text and no point to place one at.

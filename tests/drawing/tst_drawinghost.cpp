@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(left->Alignment(), 0);
         QCOMPARE(left->InsertionPoint(), (Point3{1, 2, 0}));
         QCOMPARE(left->TextAlignmentPoint(), (Point3{0, 0, 0}));
-        left->SetTextAlignmentPoint({7, 7, 7});
+        QVERIFY_THROWS_EXCEPTION(host::HostError, left->SetTextAlignmentPoint({7, 7, 7}));  // read-only
         QCOMPARE(left->InsertionPoint(), (Point3{1, 2, 0}));
         left->SetInsertionPoint({3, 4, 0});
         QCOMPARE(left->InsertionPoint(), (Point3{3, 4, 0}));
@@ -178,9 +178,10 @@ private slots:
         centred->SetTextAlignmentPoint({12, 25, 1});
         QCOMPARE(centred->TextAlignmentPoint(), (Point3{12, 25, 1}));
         QCOMPARE(centred->InsertionPoint(), (Point3{7, 10, 1}));
-        centred->SetInsertionPoint({0, 0, 0});
-        QCOMPARE(centred->InsertionPoint(), (Point3{0, 0, 0}));
-        QCOMPARE(centred->TextAlignmentPoint(), (Point3{5, 15, 0}));
+        // Computed from the alignment point: it cannot be put.
+        QVERIFY_THROWS_EXCEPTION(host::HostError, centred->SetInsertionPoint({0, 0, 0}));
+        QCOMPARE(centred->InsertionPoint(), (Point3{7, 10, 1}));
+        QCOMPARE(centred->TextAlignmentPoint(), (Point3{12, 25, 1}));
     }
 
     void changesAlignment()

@@ -8,6 +8,7 @@
 #include "common/recordingmessages.h"
 #include "fakedrawing.h"
 #include "fakeplatformwindows.h"
+#include "host/busywait.h"
 #include "texts/PelkoUnit.h"
 
 #include <QLocale>
@@ -25,10 +26,15 @@ struct CommandFixture {
         MessagePump::instance().setInterval(std::chrono::milliseconds(0));  // events run at every step
         QLocale::setDefault(QLocale::c());
         textList.clear();
-        form.hostConnector = &drawing.connector();
-        form.platformWindows = &windows;
+        form.setHost(&drawing.connector(), &windows);
+        host::busyWaiting().step = std::chrono::milliseconds(1);  // a busy spell passes quickly
     }
-    ~CommandFixture() { textList.clear(); }
+    ~CommandFixture()
+    {
+        textList.clear();
+        host::busyWaiting().step = host::BusyWaiting().step;
+        host::busyWaiting().limit = host::BusyWaiting().limit;
+    }
 
     host::WindowId mainWindow() { return QtPlatformWindows::idOf(&form); }
 

@@ -47,6 +47,7 @@ struct Document {
     std::vector<std::u16string> order;           // handles in the order the entities were made
     uint32_t handleSeed;
     std::vector<std::shared_ptr<SelectionSet>> sets;
+    std::set<std::u16string> layers;  ///< every layer an entity was put on
     std::set<std::u16string> lockedLayers;
 };
 
@@ -118,7 +119,7 @@ struct FakeDrawing::Model {
             const std::string number = std::to_string(documents.size() + 1);
             name = u"Drawing" + std::u16string(number.begin(), number.end()) + u".dwg";
         }
-        documents.push_back(Document{std::move(fullName), std::move(name), {}, {}, kFirstHandle, {}, {}});
+        documents.push_back(Document{std::move(fullName), std::move(name), {}, {}, kFirstHandle, {}, {u"0"}, {}});
         active = documents.size() - 1;
     }
 
@@ -127,6 +128,7 @@ struct FakeDrawing::Model {
         if (state.alignment == 0)
             state.alignmentPoint = {};
         Document& d = document();
+        d.layers.insert(state.layer);
         std::u16string handle = hexHandle(d.handleSeed++);
         d.entities.emplace(handle, Entity{kind, std::move(state)});
         d.order.push_back(handle);
@@ -224,13 +226,24 @@ protected:
         model_->record(member, handle_);
         return e;
     }
-    // A write that changes the entity: refused on a locked layer.
-    Entity& change(std::u16string_view member) const
+    // An entity about to be changed: refused on a locked layer. The change is recorded
+    // (written()) once the member has checked its own rules.
+    Entity& changeable(std::u16string_view member) const
     {
         Entity& e = entity(member);
         if (document().lockedLayers.contains(e.state.layer))
             throw HostError("entity " + utf8(handle_) + " is on a locked layer");
+        return e;
+    }
+    FakeText& written(std::u16string_view member, Entity& e) const
+    {
         model_->record(member, handle_);
+        return e.state;
+    }
+    Entity& change(std::u16string_view member) const
+    {
+        Entity& e = changeable(member);
+        written(member, e);
         return e;
     }
 
@@ -250,11 +263,10 @@ public:
     int32_t Alignment() const override { return entity(u"Alignment").state.alignment; }
     void SetAlignment(int32_t alignment) override
     {
-        if (alignment < 0 || alignment > kLastAlignment) {
-            entity(u"SetAlignment");
+        Entity& e = changeable(u"SetAlignment");
+        if (alignment < 0 || alignment > kLastAlignment)
             throw HostError("alignment " + std::to_string(alignment) + " is out of range");
-        }
-        FakeText& t = change(u"SetAlignment").state;
+        FakeText& t = written(u"SetAlignment", e);
         // A left text takes its alignment point where it stands; a text turned left
         // keeps its insertion point.
         if (t.alignment == 0 && alignment != 0)
@@ -267,19 +279,20 @@ public:
     // Aligned and Fit move the start of the baseline alone; other alignments compute it.
     void SetInsertionPoint(const Point3& point) override
     {
-        FakeText& t = change(u"SetInsertionPoint").state;
-        if (t.alignment != 0 && !alignedOrFit(t.alignment))
-            throw HostError("the insertion point of a text of alignment " + std::to_string(t.alignment)
+        Entity& e = changeable(u"SetInsertionPoint");
+        if (e.state.alignment != 0 && !alignedOrFit(e.state.alignment))
+            throw HostError("the insertion point of a text of alignment " + std::to_string(e.state.alignment)
                             + " is computed from its alignment point");
-        t.insertion = point;
+        written(u"SetInsertionPoint", e).insertion = point;
     }
     Point3 TextAlignmentPoint() const override { return entity(u"TextAlignmentPoint").state.alignmentPoint; }
     // Aligned and Fit move the end of the baseline alone; other alignments move the text.
     void SetTextAlignmentPoint(const Point3& point) override
     {
-        FakeText& t = change(u"SetTextAlignmentPoint").state;
-        if (t.alignment == 0)
+        Entity& e = changeable(u"SetTextAlignmentPoint");
+        if (e.state.alignment == 0)
             throw HostError("the alignment point of a left-aligned text is read-only");
+        FakeText& t = written(u"SetTextAlignmentPoint", e);
         if (!alignedOrFit(t.alignment))
             t.insertion = moved(t.insertion, t.alignmentPoint, point);
         t.alignmentPoint = point;
@@ -425,14 +438,12 @@ class LayersObject final : public host::AcadLayers {
 public:
     LayersObject(ModelPtr model, size_t document) : model_(std::move(model)), document_(document) {}
 
-    // The layers of the drawing: "0", and every layer an entity is on or that was locked.
+    // The layers of the drawing: "0", and every layer an entity was put on or that was locked.
     std::shared_ptr<host::AcadLayer> Item(const std::u16string& name) const override
     {
         model_->check(u"Item", name);
         const Document& d = model_->documents[document_];
-        const bool known = name == u"0" || d.lockedLayers.contains(name)
-                           || std::ranges::any_of(d.entities, [&](const auto& e) { return e.second.state.layer == name; });
-        if (!known)
+        if (!d.layers.contains(name) && !d.lockedLayers.contains(name))
             throw HostError("no layer named " + utf8(name));
         return std::make_shared<LayerObject>(model_, document_, name);
     }
@@ -615,6 +626,7 @@ void FakeDrawing::change(const std::u16string& handle, const FakeText& text)
         throw std::invalid_argument("alignment out of range");
     FakeText& state = model_->document().entities.at(handle).state;
     state = text;
+    model_->document().layers.insert(text.layer);
     if (state.alignment == 0)
         state.alignmentPoint = {};
 }
@@ -722,6 +734,11 @@ int32_t FakeDrawing::rejectedCalls() const
 void FakeDrawing::stayBusyFor(int32_t polls)
 {
     model_->busyPolls = polls;
+}
+
+int32_t FakeDrawing::busyPollsLeft() const
+{
+    return model_->busyPolls;
 }
 
 void FakeDrawing::scriptPick(const std::vector<std::u16string>& handles)

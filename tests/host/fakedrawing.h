@@ -109,6 +109,7 @@ public:
     int32_t rejectedCalls() const;  ///< since the drawing was made
     // GetAcadState answers not quiescent for the next `polls` asks of IsQuiescent.
     void stayBusyFor(int32_t polls);
+    int32_t busyPollsLeft() const;
 
     // What the next SelectOnScreen picks (handles of live entities; the filter still
     // applies); or a cancelled pick, which throws. A pick is used once; an unscripted

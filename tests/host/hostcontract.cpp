@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 #include <stdexcept>
 #include <utility>
 
@@ -556,7 +557,10 @@ struct BusyWaitingForTest {
         host::BusyWaiting& waiting = host::busyWaiting();
         waiting.limit = limit;
         waiting.step = std::chrono::milliseconds(1);
-        waiting.keepAlive = [this](std::chrono::milliseconds) { ++pauses; };
+        waiting.keepAlive = [this](std::chrono::milliseconds pause) {
+            ++pauses;
+            std::this_thread::sleep_for(pause);
+        };
         waiting.stopRequested = nullptr;
     }
     ~BusyWaitingForTest() { host::busyWaiting() = saved; }

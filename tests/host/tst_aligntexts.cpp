@@ -43,6 +43,14 @@ private Q_SLOTS:
     void abortStopsRun();
     void nothingToDo_data();
     void nothingToDo();
+    void everyAlignmentKeepsItsShape_data();
+    void everyAlignmentKeepsItsShape();
+    void alignmentChangedSinceTheFetch();
+    void otherDrawingIsNotTouched();
+    void lockedLayerGetsNoCopies();
+    void failedCopyIsErased();
+    void failingUpdateIsOnlyARedraw();
+    void busyProgramIsWaitedFor();
 };
 
 void TestAlignTexts::thresholds_data()
@@ -234,6 +242,145 @@ void TestAlignTexts::nothingToDo()
     QVERIFY(f->messages.errors.isEmpty());
     QCOMPARE(f->form.AcadRunFlag, state == "one");
     f->verifyRunEnded();
+}
+
+void TestAlignTexts::everyAlignmentKeepsItsShape_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("left") << 0;
+    QTest::newRow("right") << 2;
+    QTest::newRow("aligned") << int(host::acAlignmentAligned);
+    QTest::newRow("fit") << int(host::acAlignmentFit);
+    QTest::newRow("top left") << 6;
+    QTest::newRow("bottom right") << 14;
+}
+
+// Texts of every alignment are moved whole, copies included: an Aligned or Fit text keeps
+// the length and angle of its baseline.
+void TestAlignTexts::everyAlignmentKeepsItsShape()
+{
+    QFETCH(int, alignment);
+    const auto text = [&](const char16_t* string, double y) {
+        return FakeText{string, u"0", alignment, {-3, y - 1, 0}, alignment == 0 ? Point{} : Point{5, y, 0}};
+    };
+    const std::vector<FakeText> fetched{text(u"A", 0), text(u"B", -20)};
+    const auto h = f->fetch(fetched);
+    f->form.Edit1->setText("0.00");
+    f->form.Edit2->setText("-5.00");
+    f->form.Memo1->setLines({"A", "B", "C"});
+
+    align();
+
+    QVERIFY(f->messages.messages.isEmpty());
+    const Point origin = fetched[0].placement();
+    const std::vector<std::u16string> handles{h[0], h[1], textList[2].sHnd.toStdU16String()};
+    for (int i = 0; i < 3; ++i) {
+        // Each text lands on its grid point moved whole; the copy is one of B (the template).
+        const FakeText& before = fetched[i == 0 ? 0 : 1];
+        const double dy = origin[1] - 5.0 * i - before.placement()[1];
+        const auto moved = [&](const Point& p) { return Point{p[0], p[1] + dy, p[2]}; };
+        const FakeText placed = f->drawing.text(handles[size_t(i)]);
+        QCOMPARE(placed.alignment, alignment);
+        QCOMPARE(placed.insertion, moved(before.insertion));
+        if (alignment != 0)
+            QCOMPARE(placed.alignmentPoint, moved(before.alignmentPoint));
+    }
+}
+
+// The user changed a text's justification in the CAD program after the fetch: it is placed
+// by the point its alignment now places it by.
+void TestAlignTexts::alignmentChangedSinceTheFetch()
+{
+    const auto h = fetchForStepOfFive(2);
+    f->drawing.change(h[1], {u"L1", u"0", 1, {-8, -10, 0}, {2, -10, 0}});
+
+    align();
+
+    const FakeText text = f->drawing.text(h[1]);
+    QCOMPARE(text.placement(), (Point{0, -5, 0}));
+    QCOMPARE(text.insertion, (Point{-10, -5, 0}));
+    QCOMPARE(textList[1].txtAli, 1);
+    QVERIFY(f->messages.messages.isEmpty());
+}
+
+void TestAlignTexts::otherDrawingIsNotTouched()
+{
+    const auto h = fetchForStepOfFive(3);
+    f->drawing.openDrawing({});
+    for (const char16_t* string : {u"x", u"y", u"z"})
+        f->drawing.addText(string, {100, 100, 0});
+    f->form.Memo1->setLines({"A", "", "C", "D"});
+
+    align();
+
+    QCOMPARE(f->messages.messages, QStringList{"取得した図面と現在の図面が違うため、処理を中止しました．"});
+    QVERIFY(f->drawing.writes().empty());
+    QCOMPARE(f->drawing.text(h[1]).text, u"y"s);
+    QCOMPARE(f->handles(), h);
+    QCOMPARE(f->windows.foregrounds, std::vector<host::WindowId>{});
+    f->verifyRunEnded();
+}
+
+void TestAlignTexts::lockedLayerGetsNoCopies()
+{
+    const auto h = f->fetch({{u"A", u"LOCKED", 0, {0, 0, 0}, {}}, {u"B", u"LOCKED", 0, {0, -10, 0}, {}}});
+    f->form.Edit1->setText("0.00");
+    f->form.Edit2->setText("-10.00");
+    f->drawing.lockLayer(u"LOCKED");
+    f->form.Memo1->setLines({"A", "B", "C", "", "E"});
+
+    align();
+
+    QCOMPARE(f->drawing.textHandles(), h);
+    QCOMPARE(f->messages.messages, QStringList{"コピー元の TEXT の画層がロックされているため、2 行を書き込みませんでした．"});
+    QCOMPARE(textList.size(), 5);
+    QVERIFY(textList[4].sHnd.isEmpty());
+    QCOMPARE(textList[4].insPt, std::optional<Point>(Point{0, -40, 0}));
+}
+
+void TestAlignTexts::failedCopyIsErased()
+{
+    const auto h = fetchForStepOfFive(2);
+    f->drawing.failOn(u"SetTextString");
+    f->form.Memo1->setLines({"L0", "L1", "X"});
+
+    align();
+
+    QCOMPARE(f->messages.messages, QStringList{errorMessage});
+    QCOMPARE(f->drawing.textHandles(), h);
+    f->verifyRunEnded();
+}
+
+// Update only redraws: a program that refuses it has the view regenerated once instead.
+void TestAlignTexts::failingUpdateIsOnlyARedraw()
+{
+    const auto h = fetchForStepOfFive(2);
+    f->drawing.failOn(u"Update");
+    f->form.Memo1->setLines({"X", "Y", "Z"});
+
+    align();
+
+    QVERIFY(f->messages.messages.isEmpty());
+    QCOMPARE(f->textOf(h[1]), u"Y"s);
+    QCOMPARE(textList.size(), 3);
+    QCOMPARE(f->drawing.text(textList[2].sHnd.toStdU16String()).placement(), (Point{0, -10, 0}));
+    QCOMPARE(f->drawing.writes().back(), regen);
+    QCOMPARE(std::ranges::count(f->drawing.writes(), regen), 1);
+    f->verifyRunEnded();
+}
+
+void TestAlignTexts::busyProgramIsWaitedFor()
+{
+    const auto h = fetchForStepOfFive(2);
+    f->drawing.stayBusyFor(2);
+    f->drawing.rejectCalls(3);
+
+    align();
+
+    QCOMPARE(f->drawing.busyPollsLeft(), 0);
+    QCOMPARE(f->drawing.rejectedCalls(), 3);
+    QCOMPARE(placement(h[1]), (Point{0, -5, 0}));
+    QVERIFY(f->messages.messages.isEmpty());
 }
 
 QTEST_MAIN(TestAlignTexts)

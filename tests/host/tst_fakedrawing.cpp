@@ -80,7 +80,7 @@ void TestFakeDrawing::writesRecordChangesInCallOrder()
     QCOMPARE(d.writes(), std::vector<FakeWrite>{});
 
     text->SetTextString(u"A");  // recorded although the string stays
-    text->SetAlignment(1);
+    text->SetAlignment(3);  // Aligned: both points can be put
     text->SetInsertionPoint({1, 1, 0});
     text->SetTextAlignmentPoint({2, 2, 0});
     text->Update();

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void hostNotRunning();
     void hostErrorIsReported_data();
     void hostErrorIsReported();
+    void busyProgramIsWaitedFor();
 };
 
 void TestFetchTexts::proposesSpacing_data()
@@ -228,6 +229,7 @@ void TestFetchTexts::hostErrorIsReported_data()
     QTest::newRow("before the pick: SelectionSets") << "SelectionSets";
     QTest::newRow("counting the pick") << "Count";
     QTest::newRow("reading a picked text") << "TextString";
+    QTest::newRow("the pick: the program stayed busy or went away") << "SelectOnScreen";
 }
 
 void TestFetchTexts::hostErrorIsReported()
@@ -240,7 +242,8 @@ void TestFetchTexts::hostErrorIsReported()
     const auto b = f->drawing.addText(u"b", {0, -5, 0});
     f->drawing.scriptPick({a, b});
     // Count fails on the set only after the pick: GetTempSelectionSet counts the sets first.
-    f->drawing.failOn(member.toStdU16String(), member == "Count" ? u"ssTemp" : u"");
+    // A pick the program could not take is an error, unlike a cancelled pick.
+    f->drawing.failOn(member.toStdU16String(), member == "Count" ? u"ssTemp" : u"", 0, member == "SelectOnScreen");
 
     f->form.SpeedButton1Click();
 
@@ -250,6 +253,18 @@ void TestFetchTexts::hostErrorIsReported()
     QVERIFY(f->drawing.selectionSetNames().empty());  // removed also when the pick failed
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);  // no hourglass left behind
     QVERIFY(std::ranges::find(f->windows.foregrounds, f->mainWindow()) == f->windows.foregrounds.end());
+}
+
+// The pick starts once the program is idle, and calls it turns away are made again.
+void TestFetchTexts::busyProgramIsWaitedFor()
+{
+    f->drawing.stayBusyFor(3);
+    f->drawing.rejectCalls(5);
+    f->fetchColumn(2);
+    QCOMPARE(f->drawing.busyPollsLeft(), 0);
+    QCOMPARE(f->drawing.rejectedCalls(), 5);
+    QCOMPARE(f->form.Memo1->lines(), (QStringList{"L0", "L1"}));
+    QVERIFY(f->messages.errors.isEmpty());
 }
 
 QTEST_MAIN(TestFetchTexts)

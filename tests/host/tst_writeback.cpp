@@ -44,6 +44,14 @@ private Q_SLOTS:
     void typedNonFiniteStepCountsAsZero();
     void nothingToDo_data();
     void nothingToDo();
+    void extraLinesKeepTheTemplatesShape_data();
+    void extraLinesKeepTheTemplatesShape();
+    void otherDrawingIsNotTouched();
+    void untiedListAsksForAFetch();
+    void lockedLayerGetsNoCopies();
+    void failedCopyIsErased();
+    void busyProgramIsWaitedFor();
+    void busyProgramBeyondTheLimit();
 };
 
 void TestWriteBack::changedLine_data()
@@ -227,14 +235,19 @@ void TestWriteBack::noTextLeftToCopy()
     f->fetchColumn(2);
     setLines({"", "", "Z"});
     update();  // both texts deleted; their records stay without handles
+    QCOMPARE(f->messages.messages,
+             QStringList{"コピー元にできる TEXT が図面に残っていないため、1 行を書き込みませんでした．[取得]で TEXT を選び直してください．"});
     setLines({"X", "Y", "Z"});
     f->drawing.clearWrites();
+    f->messages.messages.clear();
 
     update();
 
     QCOMPARE(f->drawing.writes(), Writes{regen});
     QVERIFY(f->drawing.textHandles().empty());
-    QVERIFY(f->messages.messages.isEmpty());
+    // The three lines could not be written: the user is told how many.
+    QCOMPARE(f->messages.messages,
+             QStringList{"コピー元にできる TEXT が図面に残っていないため、3 行を書き込みませんでした．[取得]で TEXT を選び直してください．"});
     QCOMPARE(textList.size(), 2);
 }
 
@@ -367,6 +380,176 @@ void TestWriteBack::typedNonFiniteStepCountsAsZero()
     QTest::keyClick(f->form.Memo1, Qt::Key_Return, Qt::ControlModifier);
     const std::u16string created = textList[2].sHnd.toStdU16String();
     QCOMPARE(f->drawing.text(created).placement(), (Point{0, -15, 0}));  // dX "nan" is 0
+}
+
+void TestWriteBack::extraLinesKeepTheTemplatesShape_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("left") << 0;
+    QTest::newRow("centre") << 1;
+    QTest::newRow("aligned") << int(host::acAlignmentAligned);
+    QTest::newRow("middle") << 4;
+    QTest::newRow("fit") << int(host::acAlignmentFit);
+    QTest::newRow("middle centre") << 10;
+}
+
+// Each new text is the template moved by one step: an Aligned or Fit template's
+// baseline keeps its length and angle, whichever point the program computes.
+void TestWriteBack::extraLinesKeepTheTemplatesShape()
+{
+    QFETCH(int, alignment);
+    const FakeText model{u"L1", u"0", alignment, {-4, -10, 0}, alignment == 0 ? Point{} : Point{6, -7, 0}};
+    f->fetch({{u"L0", u"0", 0, {0, 0, 0}, {}}, model});
+    f->form.Edit1->setText("0.00");
+    f->form.Edit2->setText("-5.00");
+    setLines({"L0", "L1", "X", "Y"});
+
+    update();
+
+    QVERIFY(f->messages.messages.isEmpty());
+    QCOMPARE(textList.size(), 4);
+    for (int k = 1; k <= 2; ++k) {
+        const FakeText text = f->drawing.text(textList[1 + k].sHnd.toStdU16String());
+        const Point offset{0, -5.0 * k, 0};
+        const auto moved = [&](const Point& p) { return Point{p[0] + offset[0], p[1] + offset[1], p[2]}; };
+        QCOMPARE(text.alignment, alignment);
+        QCOMPARE(text.insertion, moved(model.insertion));
+        if (alignment != 0)
+            QCOMPARE(text.alignmentPoint, moved(model.alignmentPoint));
+        QCOMPARE(textList[1 + k].insPt, std::optional<Point>(text.placement()));
+    }
+}
+
+// Handles repeat between drawings: the records of one drawing would name texts of another.
+void TestWriteBack::otherDrawingIsNotTouched()
+{
+    const auto h = f->fetchColumn(2);
+    f->drawing.openDrawing(u"C:\\drawings\\other.dwg");
+    const auto other = f->drawing.addText(u"other", {0, 0, 0});
+    QCOMPARE(other, h[0]);  // the same handle, another text
+    setLines({"X", "", "Z"});
+
+    update();
+
+    QCOMPARE(f->messages.messages, QStringList{"取得した図面と現在の図面が違うため、処理を中止しました．"});
+    QVERIFY(f->drawing.writes().empty());
+    QCOMPARE(f->textOf(other), u"other"s);
+    QCOMPARE(f->handles(), h);
+    QVERIFY(!f->form.AcadRunFlag);
+    f->verifyRunEnded();
+
+    // Back in the drawing of the fetch, the update goes ahead.
+    f->drawing.activateDrawing(0);
+    f->messages.messages.clear();
+    update();
+    QVERIFY(f->messages.messages.isEmpty());
+    QCOMPARE(f->textOf(h[0]), u"X"s);
+}
+
+void TestWriteBack::untiedListAsksForAFetch()
+{
+    const auto h = f->fetchColumn(2);
+    f->form.untieTextList();  // as when another drawing is opened in the drawing window
+    setLines({"X", "Y"});
+
+    QTest::keyClick(f->form.Memo1, Qt::Key_Return, Qt::ControlModifier);
+
+    QCOMPARE(f->messages.messages,
+             QStringList{"行と図面の TEXT の対応がなくなったため、処理を中止しました．[取得]で TEXT を選び直してください．"});
+    QVERIFY(f->drawing.writes().empty());
+    QCOMPARE(f->textOf(h[0]), u"L0"s);
+
+    f->messages.messages.clear();
+    f->fetchColumn(1);
+    setLines({"X"});
+    update();
+    QVERIFY(f->messages.messages.isEmpty());
+    QCOMPARE(f->textOf(f->handles()[0]), u"X"s);
+}
+
+// A copy would land on the template's locked layer, where it could neither be set up nor
+// erased again: no copy is made, and the user is told which lines were not written.
+void TestWriteBack::lockedLayerGetsNoCopies()
+{
+    const auto h = f->fetch({{u"A", u"LOCKED", 0, {0, 0, 0}, {}}, {u"B", u"LOCKED", 0, {0, -10, 0}, {}}});
+    f->form.Edit1->setText("0.00");
+    f->form.Edit2->setText("-5.00");
+    f->drawing.lockLayer(u"LOCKED");
+    setLines({"A", "B", "X", "Y"});
+    const QStringList notWritten{"コピー元の TEXT の画層がロックされているため、2 行を書き込みませんでした．"};
+
+    update();  // the extra lines
+    QCOMPARE(f->drawing.writes(), Writes{regen});
+    QCOMPARE(f->drawing.textHandles(), h);
+    QCOMPARE(f->messages.messages, notWritten);
+    // Their records keep the points, for an update once the layer is unlocked.
+    QCOMPARE(textList.size(), 4);
+    QCOMPARE(textList[3].insPt, std::optional<Point>(Point{0, -20, 0}));
+
+    f->messages.messages.clear();
+    f->drawing.clearWrites();
+    update();  // the same lines, now records without texts
+    QCOMPARE(f->drawing.writes(), Writes{regen});
+    QCOMPARE(f->messages.messages, notWritten);
+
+    f->drawing.lockLayer(u"LOCKED", false);
+    f->messages.messages.clear();
+    update();
+    QVERIFY(f->messages.messages.isEmpty());
+    QCOMPARE(f->drawing.textHandles().size(), 4u);
+    QCOMPARE(f->drawing.text(textList[3].sHnd.toStdU16String()).placement(), (Point{0, -20, 0}));
+}
+
+// A copy whose set-up fails is erased before the run ends: no duplicate of the template.
+void TestWriteBack::failedCopyIsErased()
+{
+    const auto h = f->fetchColumn(2);
+    f->form.Edit1->setText("0.00");
+    f->form.Edit2->setText("-5.00");
+    f->drawing.failOn(u"SetTextString");
+    setLines({"L0", "L1", "X"});
+
+    update();
+
+    QCOMPARE(f->messages.messages, QStringList{errorMessage});
+    QCOMPARE(f->drawing.textHandles(), h);
+    QCOMPARE(f->handles(), h);
+    f->verifyRunEnded();
+}
+
+// A busy program is waited for until it is idle, then through the calls it turns away.
+void TestWriteBack::busyProgramIsWaitedFor()
+{
+    const auto h = f->fetchColumn(2);
+    setLines({"X", "Y"});
+    f->drawing.stayBusyFor(3);
+    f->drawing.rejectCalls(4);
+
+    update();
+
+    QCOMPARE(f->drawing.busyPollsLeft(), 0);
+    QCOMPARE(f->drawing.rejectedCalls(), 4);
+    QCOMPARE(f->textOf(h[0]), u"X"s);
+    QCOMPARE(f->textOf(h[1]), u"Y"s);
+    QVERIFY(f->messages.messages.isEmpty());
+    QVERIFY(f->messages.errors.isEmpty());
+}
+
+void TestWriteBack::busyProgramBeyondTheLimit()
+{
+    const auto h = f->fetchColumn(2);
+    setLines({"X", "Y"});
+    host::busyWaiting().limit = std::chrono::milliseconds(50);
+    f->drawing.stayBusyFor(1000000);
+
+    update();
+
+    QCOMPARE(f->messages.errors.size(), 1);
+    QVERIFY2(f->messages.errors[0].startsWith("CAD プログラムが応答しません。"), qPrintable(f->messages.errors[0]));
+    QVERIFY(f->drawing.writes().empty());
+    QCOMPARE(f->textOf(h[0]), u"L0"s);
+    QVERIFY(!f->form.AcadRunFlag);
+    f->verifyRunEnded();
 }
 
 QTEST_MAIN(TestWriteBack)
