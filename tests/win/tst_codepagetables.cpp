@@ -50,8 +50,10 @@ private slots:
         for (int b = 0; b < 256; ++b) {
             read(QByteArray(1, char(b)));
             if (IsDBCSLeadByteEx(page, BYTE(b))) {
-                for (int t = 0; t < 256; ++t)
-                    read(QByteArray{char(b), char(t)});
+                for (int t = 0; t < 256; ++t) {
+                    const char pair[2] = {char(b), char(t)};
+                    read(QByteArray(pair, 2));
+                }
             }
         }
         for (unsigned u = 0; u < 0x10000; ++u) {
@@ -64,7 +66,7 @@ private slots:
             const bool held = size > 0 && !usedDefault && MultiByteToWideChar(page, 0, bytes, size, back, 4) == 1 && back[0] == unit;
             const QByteArray theirs = held ? QByteArray(bytes, size) : QByteArray();
             bool complete = true;
-            const QChar c(char16_t(u));
+            const QChar c = QChar(char16_t(u));
             const QByteArray ours = table->encode(QStringView(&c, 1), complete);
             if ((complete ? ours : QByteArray()) != theirs)
                 differences << QStringLiteral("U+%1 writes %2").arg(u, 4, 16, QLatin1Char('0')).arg(QString::fromLatin1(theirs.toHex()));
