@@ -1,10 +1,12 @@
 # Pelko: every target installs what is missing, configures and builds first.
 BUILD ?= build
 BUILD_WIN ?= build-win
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 600
 JOBS  ?= $(shell nproc)
 SAMPLE ?= samples/sample.dxf
 
-.PHONY: all deps build run test bench deps-windows windows test-windows clean
+.PHONY: all deps build run test bench fuzz deps-windows windows test-windows clean
 
 all: build
 
@@ -31,6 +33,12 @@ bench:
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	bench/run-all $(BUILD)-bench
 
+# Both fuzz targets, built with clang in $(BUILD_FUZZ) and run $(FUZZ_SECONDS) s each (fuzz/run.sh).
+fuzz:
+	for target in dxf_reader texts_cli; do \
+	  FUZZ_BUILD=$(CURDIR)/$(BUILD_FUZZ) JOBS=$(JOBS) fuzz/run.sh $$target $(FUZZ_SECONDS) || exit 1; \
+	done
+
 # The Windows program, cross-built with mingw-w64 against Qt for Windows (taken from
 # ../shared/windows, else built once per machine by scripts/build-qt-windows), and
 # its tests under Wine.
@@ -51,4 +59,4 @@ test-windows: windows
 	scripts/test-windows $(BUILD_WIN)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD_WIN) dist
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD_WIN) $(BUILD_FUZZ) dist

@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
+
 namespace {
 
 // A later start hands the drawing it was given to the first copy and ends at once and
@@ -25,9 +27,14 @@ bool IsFirstCopy(SingleCopy& singleCopy, int argc, char* argv[])
         return true;
     const QCoreApplication later(argc, argv);
     const QString drawing = QCoreApplication::arguments().value(1);
+    if (drawing.isEmpty())
+        return false;
     // The path is resolved here: the first copy has a working folder of its own.
-    return !drawing.isEmpty()
-        && singleCopy.handOver(QFileInfo(drawing).absoluteFilePath()) == SingleCopy::HandOff::FirstCopyEnded;
+    const QString path = QFileInfo(drawing).absoluteFilePath();
+    const SingleCopy::HandOff handOff = singleCopy.handOver(path);
+    if (handOff == SingleCopy::HandOff::Refused)
+        std::fputs(QStringLiteral("「%1」は開ける図面のファイルではありません。\n").arg(path).toLocal8Bit().constData(), stderr);
+    return handOff == SingleCopy::HandOff::FirstCopyEnded;
 }
 
 }  // namespace

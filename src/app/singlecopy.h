@@ -5,14 +5,22 @@
 // hands the drawing it was given to the first copy through that socket, and ends.
 // On Windows the lock is a named kernel object of the session, and the first copy
 // takes handed drawings at a message-only window of that name in the same session.
+//
+// A message is the absolute path of a regular file and nothing else; the first copy
+// answers whether it takes it. Callers that do not send a whole message within a second
+// are hung up on, and only a few are heard at a time, so that idle connections cannot
+// keep a later start out; the first copy listens again when its socket fails.
 
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
+#include <optional>
 
 class QLocalServer;
+class QLocalSocket;
 
 class SingleCopy : public QObject {
     Q_OBJECT
@@ -28,6 +36,7 @@ public:
 
     enum class HandOff {
         Delivered,         ///< the first copy has the drawing
+        Refused,           ///< the first copy answered that it is no regular file's absolute path
         Unanswered,        ///< no copy took it within the time allowed
         FirstCopyEnded,    ///< the lock came free meanwhile: this process holds it now
     };
@@ -35,9 +44,13 @@ public:
     // while that copy is still starting up.
     HandOff handOver(const QString& drawing, std::chrono::milliseconds patience = std::chrono::seconds(10));
 
+    // What the first copy takes: an absolute path without NUL that names a regular file.
+    static bool isHandedDrawing(const QString& path);
+
 #ifndef Q_OS_WIN
     // The per-user runtime folder: $XDG_RUNTIME_DIR, else a folder of this user's own in
-    // the temp folder; empty when neither is private to this user.
+    // the temp folder, else one in the user's cache folder; empty when none is private to
+    // this user.
     static QString runtimeFolder();
 #else
     ~SingleCopy() override;
@@ -48,15 +61,22 @@ signals:
     void drawingHandedOver(const QString& path);
 
 private:
-    bool deliver(const QString& drawing);  ///< one try to give the first copy the drawing
+    // One try to give the first copy the drawing, waiting for its answer until `deadline`;
+    // nullopt when it did not answer.
+    std::optional<HandOff> deliver(const QString& drawing, std::chrono::steady_clock::time_point deadline);
 
 #ifndef Q_OS_WIN
     void receive();
+    void read(QLocalSocket* caller);
+    void hangUp(QLocalSocket* caller);
+    void keepListening();
 
     QString folder_;
     QString channel_;
     QLockFile lock_;
     QLocalServer* server_ = nullptr;
+    QList<QLocalSocket*> callers_;  ///< connected, message not yet whole; oldest first
+    QTimer listenAgain_;
 #else
     QString name_;
     void* mutex_ = nullptr;

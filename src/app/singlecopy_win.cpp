@@ -1,7 +1,5 @@
 #include "singlecopy.h"
 
-#include <QFileInfo>
-
 #include <windows.h>
 
 namespace {
@@ -25,7 +23,7 @@ LRESULT CALLBACK receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     if (!singleCopy || data->dwData != kHandedDrawing || data->cbData % 2 != 0 || data->cbData > kMaxMessage)
         return FALSE;
     const QString path = QString::fromUtf16(static_cast<const char16_t*>(data->lpData), data->cbData / 2);
-    if (!QFileInfo(path).isAbsolute())
+    if (!SingleCopy::isHandedDrawing(path))
         return FALSE;
     // The sender waits for this answer: the drawing opens once it has it.
     QMetaObject::invokeMethod(
@@ -76,17 +74,18 @@ bool SingleCopy::listen()
     return true;
 }
 
-bool SingleCopy::deliver(const QString& drawing)
+std::optional<SingleCopy::HandOff> SingleCopy::deliver(const QString& drawing, std::chrono::steady_clock::time_point)
 {
     const HWND first = FindWindowExW(HWND_MESSAGE, nullptr, wide(name_), nullptr);
     if (!first)
-        return false;
+        return std::nullopt;
     DWORD firstProcess = 0;
     GetWindowThreadProcessId(first, &firstProcess);
     AllowSetForegroundWindow(firstProcess);  // it comes to the front with the drawing
     COPYDATASTRUCT data{kHandedDrawing, DWORD(drawing.size() * sizeof(char16_t)),
                         const_cast<void*>(static_cast<const void*>(drawing.utf16()))};
     DWORD_PTR taken = FALSE;
-    return SendMessageTimeoutW(first, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 5000, &taken)
-           && taken;
+    if (!SendMessageTimeoutW(first, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 5000, &taken))
+        return std::nullopt;
+    return taken ? HandOff::Delivered : HandOff::Refused;
 }

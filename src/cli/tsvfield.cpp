@@ -20,6 +20,14 @@ std::optional<char16_t> hexUnit(QStringView text)
     return unit;
 }
 
+// Besides the control characters: the line and paragraph separators (tools split lines on
+// them) and the bidirectional embeddings, overrides and isolates (a terminal reorders the
+// line around them).
+bool isLineBreakingOrReordering(char16_t c)
+{
+    return c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 }  // namespace
 
 QString escapeField(QStringView text)
@@ -39,7 +47,7 @@ QString escapeField(QStringView text)
         } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             result += c;
             result += text[++i];
-        } else if (c.category() == QChar::Other_Control || c.isSurrogate()) {
+        } else if (c.category() == QChar::Other_Control || c.isSurrogate() || isLineBreakingOrReordering(c.unicode())) {
             result += QLatin1String("\\u") + QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
         } else {
             result += c;

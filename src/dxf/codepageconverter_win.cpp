@@ -8,36 +8,12 @@ namespace {
 
 constexpr unsigned kUtf8 = 65001;
 
-// The Windows code page of a name DxfCodec uses; 0 when the system has none.
-unsigned CodePageOf(QByteArrayView name)
-{
-    const QByteArray n = name.toByteArray().toUpper();
-    unsigned page = 0;
-    bool ok = false;
-    if (n == "UTF-8")
-        page = kUtf8;
-    else if (n == "WINDOWS-31J")
-        page = 932;
-    else if (n == "GBK")
-        page = 936;
-    else if (n == "MACINTOSH")
-        page = 10000;
-    else if (n == "US-ASCII")
-        page = 20127;
-    else if (n.startsWith("WINDOWS-"))
-        page = n.mid(8).toUInt(&ok);
-    else if (n.startsWith("IBM"))
-        page = n.mid(3).toUInt(&ok);
-    else if (n.startsWith("ISO-8859-")) {
-        page = n.mid(9).toUInt(&ok);
-        page = ok ? 28590 + page : 0;
-    }
-    return page != 0 && IsValidCodePage(page) ? page : 0;
-}
-
 }  // namespace
 
-CodePageDecoder::CodePageDecoder(const char* name, QStringConverter::Flags) : codePage_(CodePageOf(name)) {}
+bool convertsCodePage(unsigned page)
+{
+    return IsValidCodePage(page);
+}
 
 QString CodePageDecoder::decode(QByteArrayView bytes)
 {
@@ -56,8 +32,6 @@ QString CodePageDecoder::decode(QByteArrayView bytes)
                         length);
     return text;
 }
-
-CodePageEncoder::CodePageEncoder(const char* name, QStringConverter::Flags) : codePage_(CodePageOf(name)) {}
 
 QByteArray CodePageEncoder::encode(QStringView text)
 {

@@ -19,8 +19,6 @@ int dxfVersion(QByteArrayView acadVersion)
 
 namespace {
 
-constexpr auto kStateless = QStringConverter::Flag::Stateless;
-
 bool isAscii(QByteArrayView bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
@@ -112,7 +110,7 @@ QString unescape(const QString& text)
                 const long pair = hexNumber(text, i + 4, 4);
                 if (!codec.isEmpty() && pair >= 0) {
                     const char bytes[2] = {char(pair >> 8), char(pair & 0xFF)};
-                    CodePageDecoder mif(codec.constData(), kStateless);
+                    CodePageDecoder mif(codec.constData());
                     const QString decoded = mif.decode(QByteArrayView(bytes, 2));
                     if (!mif.hasError() && decoded.size() == 1) {
                         result += decoded;
@@ -187,8 +185,8 @@ DxfCodec::DxfCodec(QByteArrayView version, QByteArrayView codePage)
         if (name_.isEmpty())
             name_ = "windows-1252";
     }
-    decoder_ = CodePageDecoder(name_.constData(), kStateless);
-    encoder_ = CodePageEncoder(name_.constData(), kStateless);
+    decoder_ = CodePageDecoder(name_.constData());
+    encoder_ = CodePageEncoder(name_.constData());
 }
 
 QString DxfCodec::decode(QByteArrayView bytes) const
@@ -202,14 +200,14 @@ QString DxfCodec::decode(QByteArrayView bytes) const
 QByteArray DxfCodec::encode(QStringView text) const
 {
     const QString plain = escaped(text);
-    // A half surrogate pair leaves ICU's encoders failing every character after it, so
-    // such strings go character by character, the halves never reaching the encoder.
+    // A half surrogate pair has no bytes in any code page: such strings go character by
+    // character, the halves never reaching the encoder.
     if (plain.isValidUtf16()) {
         encoder_.resetState();
         QByteArray bytes = encoder_.encode(plain);
         if (!encoder_.hasError()) {
             decoder_.resetState();
-            if (QString(decoder_.decode(bytes)) == plain)
+            if (decoder_.decode(bytes) == plain)
                 return bytes;
         }
     }
@@ -228,7 +226,7 @@ QByteArray DxfCodec::encodeCharacters(QStringView text) const
             bytes = encoder_.encode(character);
         }
         decoder_.resetState();
-        if (!bytes.isEmpty() && !encoder_.hasError() && QString(decoder_.decode(bytes)) == character) {
+        if (!bytes.isEmpty() && !encoder_.hasError() && decoder_.decode(bytes) == character) {
             result += bytes;
         } else {
             // One escape per UTF-16 unit: characters beyond the BMP become a surrogate pair.

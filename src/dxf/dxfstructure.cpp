@@ -16,6 +16,7 @@ void DxfStructure::record(QByteArrayView type, int line)
         refuse(groupLine_, QStringLiteral("アプリケーション グループ「%1」が 102「}」で閉じられていません。").arg(excerpt(groupName_)));
     text_ = type == "TEXT";
     extendedData_ = false;
+    subclassData_ = false;
     stringLine_ = 0;
     if (type == "SECTION") {
         if (sectionLine_)
@@ -47,7 +48,9 @@ void DxfStructure::tag(int code, QByteArrayView value, int line)
         return;  // 1002 braces there, and strings of any number
     if (code == 1001) {
         extendedData_ = true;
-    } else if (code == 102) {
+    } else if (code == 100 && !groupLine_) {
+        subclassData_ = true;
+    } else if (code == 102 && !subclassData_) {
         const QByteArrayView text = trimBlanks(value);
         if (text.startsWith('{')) {
             if (groupLine_)

@@ -2,8 +2,10 @@
 // The nesting a DXF file must keep, checked while it is read: every SECTION closed by
 // ENDSEC before the next one or the end of the file, every BLOCK by ENDBLK within its
 // section, every application group (102 {NAME) by 102 } within its record, and one
-// string (group 1) per TEXT. A file that breaks it would be misread or saved broken,
-// so it is refused with the line where the fault shows.
+// string (group 1) per TEXT. Application groups stand only before a record's first
+// subclass marker (100); a 102 after it is data, as in AutoCAD's XRECORDs. A file that
+// breaks the nesting would be misread or saved broken, so it is refused with the line
+// where the fault shows.
 
 #include <QByteArrayView>
 #include <QString>
@@ -29,6 +31,7 @@ private:
     int stringLine_ = 0;   ///< of the string of the current TEXT
     bool text_ = false;
     bool extendedData_ = false;
+    bool subclassData_ = false;  ///< past the record's first subclass marker
 };
 
 }  // namespace cad

@@ -24,6 +24,22 @@ int groupEnd(const DxfTags& tags, int at, int limit)
     return limit;
 }
 
+// Index of the first subclass marker (100) outside an application group, or `limit`:
+// application groups stand only before it, and a 102 after it is the record's own data
+// (AutoCAD's XRECORDs hold "102 {ATTRRECORD" ... "102 ATTRRECORD}" there).
+int subclassBegin(const DxfTags& tags, int limit)
+{
+    for (int i = 1; i < limit;) {
+        if (opensGroup(tags[size_t(i)]))
+            i = groupEnd(tags, i, limit);
+        else if (tags[size_t(i)].code == 100)
+            return i;
+        else
+            ++i;
+    }
+    return limit;
+}
+
 }  // namespace
 
 int xdataBegin(const DxfTags& tags)
@@ -38,9 +54,10 @@ int xdataBegin(const DxfTags& tags)
 int findDataTag(const DxfTags& tags, int code, int from)
 {
     const int limit = xdataBegin(tags);
+    const int groupsEnd = subclassBegin(tags, limit);
     for (int i = std::max(from, 1); i < limit;) {
         const DxfTag& tag = tags[size_t(i)];
-        if (opensGroup(tag)) {
+        if (i < groupsEnd && opensGroup(tag)) {
             i = groupEnd(tags, i, limit);
             continue;
         }
@@ -63,7 +80,7 @@ int findMarker(const DxfTags& tags, QByteArrayView marker, int nth)
 std::vector<QByteArray> appGroupValues(const DxfTags& tags, QByteArrayView name, int code)
 {
     std::vector<QByteArray> values;
-    const int limit = xdataBegin(tags);
+    const int limit = subclassBegin(tags, xdataBegin(tags));
     for (int i = 1; i < limit; ++i) {
         if (!tags[size_t(i)].is(102, name))
             continue;
@@ -79,7 +96,7 @@ std::vector<QByteArray> appGroupValues(const DxfTags& tags, QByteArrayView name,
 
 bool removeAppGroup(DxfTags& tags, QByteArrayView name)
 {
-    const int limit = xdataBegin(tags);
+    const int limit = subclassBegin(tags, xdataBegin(tags));
     for (int i = 1; i < limit; ++i) {
         if (tags[size_t(i)].is(102, name)) {
             tags.erase(tags.begin() + i, tags.begin() + groupEnd(tags, i, limit));

@@ -1,6 +1,7 @@
 #pragma once
 // Where things are among the tags of one entity or object: its own data, the
-// application groups (102 {NAME ... 102 }) and the extended data (from the first 1001).
+// application groups (102 {NAME ... 102 }, only before the first subclass marker 100)
+// and the extended data (from the first 1001).
 // Group codes mean different things inside those, so lookups of the entity's own
 // values skip them. No order among the entity's own tags is assumed.
 

@@ -2,6 +2,7 @@
 // backup, and errors that name the file and line and write nothing: on a full disk too,
 // and for inputs and outputs that are no regular files.
 
+#include "ezdxfpeer.h"
 #include "textscommands.h"
 #include "tsvfield.h"
 
@@ -82,6 +83,12 @@ private slots:
         QTest::newRow("terminal escape") << "\x1b]0;x\x07" << "\\u001B]0;x\\u0007";
         QTest::newRow("null and delete") << QString(QChar(0)) + u'\x7f' << "\\u0000\\u007F";
         QTest::newRow("C1 control") << "\u009b2J" << "\\u009B2J";
+        QTest::newRow("next line") << "a\u0085b" << "a\\u0085b";
+        QTest::newRow("line and paragraph separators") << "a\u2028b\u2029c" << "a\\u2028b\\u2029c";
+        QTest::newRow("bidirectional embeddings and overrides")
+            << "\u202a\u202b\u202c\u202d\u202eabc" << "\\u202A\\u202B\\u202C\\u202D\\u202Eabc";
+        QTest::newRow("bidirectional isolates") << "\u2066\u2067\u2068x\u2069" << "\\u2066\\u2067\\u2068x\\u2069";
+        QTest::newRow("neighbours kept") << "\u200d\u2027\u202f\u2065\u206a" << "\u200d\u2027\u202f\u2065\u206a";
         QTest::newRow("surrogate pair kept") << "😀" << "😀";
         QTest::newRow("half a surrogate pair") << QString(QChar(0xDE00)) + u'x' << "\\uDE00x";
     }
@@ -136,6 +143,43 @@ private slots:
         QByteArray expected = kControls;
         expected.replace("red\r^[[31m\x07" "bell", "red^M^[[31m^GBELL").replace("^ ^ caret \\U+D83D\\", "^ ^ CARET \\U+D83D\\");
         QCOMPARE(contentOf(drawing_), expected);
+    }
+
+    // The shared reference drawings, those saved by AutoCAD among them: list, apply of what
+    // list gives (no change, no backup) and resave, byte for byte.
+    void listsAndResavesTheSharedDrawings_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const QString& path : peer::sharedDrawings()) {
+            if (!contentOf(path).startsWith("AutoCAD Binary DXF"))
+                QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
+        }
+        if (peer::sharedDrawings().isEmpty())
+            QSKIP("the shared drawings are not present");
+    }
+    void listsAndResavesTheSharedDrawings()
+    {
+        QFETCH(QString, path);
+        const QByteArray original = contentOf(path);
+        writeFile(drawing_, original);
+        const cli::CommandResult list = runTexts({QStringLiteral("list"), drawing_});
+        QCOMPARE(list.message, QString());
+        QCOMPARE(list.exitCode, 0);
+        QByteArray edits;
+        for (const QByteArray& line : list.output.split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() == 7)
+                edits += fields[0] + '\t' + fields[6] + '\n';
+        }
+        writeFile(edits_, edits);
+        const cli::CommandResult apply = runTexts({QStringLiteral("apply"), drawing_, edits_});
+        QCOMPARE(apply.message, QString());
+        QCOMPARE(apply.exitCode, 0);
+        QVERIFY(contentOf(drawing_) == original);
+        const QString out = dir_.filePath(QStringLiteral("out.dxf"));
+        const cli::CommandResult resave = runTexts({QStringLiteral("resave"), drawing_, out});
+        QCOMPARE(resave.message, QString());
+        QVERIFY(contentOf(out) == original);
     }
 
     void listsTexts()

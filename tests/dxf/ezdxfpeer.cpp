@@ -46,7 +46,7 @@ QJsonObject readBack(const QStringList& files)
 QStringList sharedDrawings()
 {
     QStringList paths;
-    for (const QString& folder : {QStringLiteral("samples"), QStringLiteral("corpus")}) {
+    for (const QString& folder : {QStringLiteral("samples"), QStringLiteral("corpus"), QStringLiteral("autocad")}) {
         const QDir dir(QStringLiteral(PELKO_SHARED_DIR "/dxf/") + folder);
         for (const QString& name : dir.entryList({QStringLiteral("*.dxf")}, QDir::Files, QDir::Name))
             paths << dir.filePath(name);

@@ -15,7 +15,8 @@ QStringList makeFixtures(const QString& folder);
 // What ezdxf sees in each file: {path: {"texts": [...], "handles": [...], "handseed": ..., "audit": [...]}}.
 QJsonObject readBack(const QStringList& files);
 
-// Every ASCII or binary DXF of the shared reference folder (samples and corpus).
+// Every ASCII or binary DXF of the shared reference folder (samples, corpus and the
+// drawings saved by AutoCAD).
 QStringList sharedDrawings();
 
 }  // namespace peer

@@ -66,6 +66,16 @@ private slots:
         QTest::newRow("caret in UTF-8") << QByteArray() << QByteArray("\xe8\xa1\xa8^J^ ") << QStringLiteral("表\n^");
         QTest::newRow("Latin-1") << QByteArray("ANSI_1252") << QByteArray("caf\xe9 \x80") << QStringLiteral("café €");
         QTest::newRow("UTF-8 with escape") << QByteArray() << QByteArray("\xc3\xbc \\U+00FC") << QStringLiteral("ü ü");
+        // As Windows reads code pages: 00-7F are ASCII everywhere, beside Japanese too.
+        QTest::newRow("control bytes in cp932") << QByteArray("ANSI_932") << QByteArray("\x1a\x1c\x7f\x93\xfa\x7f")
+                                                << QStringLiteral("\u001a\u001c\u007f日\u007f");
+        QTest::newRow("control bytes in cp437") << QByteArray("DOS437") << QByteArray("\x1a\x1c\x7f\xe6") << QStringLiteral("\u001a\u001c\u007fµ");
+        QTest::newRow("bytes cp932 leaves undefined") << QByteArray("ANSI_932") << QByteArray("\x80\xa0\xfd\xfe\xff")
+                                                      << QStringLiteral("\u0080\uf8f0\uf8f1\uf8f2\uf8f3");
+        QTest::newRow("undefined pair, lead byte before NUL and at the end")
+            << QByteArray("ANSI_932") << QByteArray("\x85\x40\x81\0a\x81", 6) << QStringLiteral("・・%1a・").arg(QChar(0));
+        QTest::newRow("both pairs of a duplicated character") << QByteArray("ANSI_932") << QByteArray("\xfa\x40\xee\xef\x81\xe0\x87\x90")
+                                                              << QStringLiteral("ⅰⅰ≒≒");
     }
     void decodes()
     {
@@ -98,6 +108,12 @@ private slots:
         QTest::newRow("lone surrogate in a code page") << QByteArray("ANSI_1252") << QString(QChar(0xD800)) + QStringLiteral("ab€表")
                                                        << QByteArray("\\U+D800ab\x80\\U+8868");
         QTest::newRow("lone surrogate in UTF-8") << QByteArray() << QString(QChar(0xD83D)) + u'x' << QByteArray("\\U+D83Dx");
+        QTest::newRow("DEL beside Japanese") << QByteArray("ANSI_932") << QStringLiteral("日\u007f") << QByteArray("\x93\xfa\x7f");
+        QTest::newRow("replacement character") << QByteArray("ANSI_932") << QStringLiteral("\ufffd") << QByteArray("\\U+FFFD");
+        QTest::newRow("Windows' pair of a duplicated character") << QByteArray("ANSI_932") << QStringLiteral("ⅰ≒")
+                                                                 << QByteArray("\xfa\x40\x81\xe0");
+        QTest::newRow("Windows' pair in Big5") << QByteArray("ANSI_950") << QStringLiteral("═") << QByteArray("\xf9\xf9");
+        QTest::newRow("control codes in cp437") << QByteArray("DOS437") << QStringLiteral("\u007fµ") << QByteArray("\x7f\xe6");
     }
     void encodes()
     {
@@ -107,6 +123,15 @@ private slots:
         const QByteArray bytes = codec.encode(text);
         QTEST(bytes, "bytes");
         QCOMPARE(codec.decode(bytes), text);
+    }
+
+    // One codec writes many strings: a character one of them cannot hold changes nothing
+    // for the next.
+    void encodesOnAfterACharacterTheCodePageCannotHold()
+    {
+        const DxfCodec codec("AC1015", "ANSI_1252");
+        QCOMPARE(codec.encode(QStringLiteral("日é")), QByteArray("\\U+65E5\xe9"));
+        QCOMPARE(codec.encode(QStringLiteral("é")), QByteArray("\xe9"));
     }
 };
 

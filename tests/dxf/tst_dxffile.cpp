@@ -97,6 +97,10 @@ private slots:
             << dxf({"0", "SECTION", "2", "OBJECTS", "0", "DICTIONARY", "102", "{ACAD_REACTORS", "102", "{ACAD_XDICTIONARY", "360", "2",
                     "102", "}", "0", "ENDSEC", "0", "EOF"})
             << "t.dxf: 7 行目: アプリケーション グループ「{ACAD_REACTORS」が 102「}」で閉じられていません。";
+        QTest::newRow("group unclosed at the subclass marker")
+            << dxf({"0", "SECTION", "2", "OBJECTS", "0", "XRECORD", "5", "1A", "102", "{ACAD_REACTORS", "330", "1F", "100", "AcDbXrecord",
+                    "280", "1", "0", "ENDSEC", "0", "EOF"})
+            << "t.dxf: 9 行目: アプリケーション グループ「{ACAD_REACTORS」が 102「}」で閉じられていません。";
     }
     void refusesWhatIsNoAsciiDxf()
     {
@@ -110,11 +114,24 @@ private slots:
         }
     }
 
+    void acceptsWhatTheNestingAllows_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("strings in a group and in extended data")
+            << dxf({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "102", "{APP", "1", "in group", "102", "}", "1", "string",
+                    "1001", "APP", "1000", "x", "1002", "{", "1", "more", "0", "ENDSEC", "0", "EOF"});
+        // As AutoCAD writes them: after the subclass marker, 102 is the record's own data.
+        QTest::newRow("102 as data of an XRECORD")
+            << dxf({"0", "SECTION", "2", "OBJECTS", "0", "XRECORD", "5", "1A", "102", "{ACAD_REACTORS", "330", "1F", "102", "}",
+                    "330", "1F", "100", "AcDbXrecord", "280", "1", "102", "{ATTRRECORD", "341", "1B", "2", "TAG", "102",
+                    "ATTRRECORD}", "102", "{ATTRRECORD", "341", "1C", "102", "ATTRRECORD}", "0", "ENDSEC", "0", "EOF"});
+        QTest::newRow("a subclass marker inside a group")
+            << dxf({"0", "SECTION", "2", "OBJECTS", "0", "XRECORD", "102", "{APP", "100", "inside", "102", "}", "100", "AcDbXrecord",
+                    "102", "{ATTRRECORD", "0", "ENDSEC", "0", "EOF"});
+    }
     void acceptsWhatTheNestingAllows()
     {
-        // Strings in groups and extended data, braces in extended data, a closed group.
-        const QByteArray bytes = dxf({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "102", "{APP", "1", "in group", "102", "}",
-                                      "1", "string", "1001", "APP", "1000", "x", "1002", "{", "1", "more", "0", "ENDSEC", "0", "EOF"});
+        QFETCH(QByteArray, bytes);
         QCOMPARE(DxfFile::parse(bytes, QStringLiteral("t.dxf")).toBytes(), bytes);
     }
 

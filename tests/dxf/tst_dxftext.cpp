@@ -262,6 +262,21 @@ private slots:
         QCOMPARE(linesOf(bare.tags), replaced(kR2000Left, 20, 2, {}));
     }
 
+    void readsItsOwnTagsBesideApplicationGroups()
+    {
+        // A group's tags are not the text's; a 102 after the subclass marker is the text's own
+        // data and opens no group (the string and the markers after it are found).
+        Drawing d = drawing({"  0", "TEXT", "  5", "31", "102", "{ACAD_REACTORS", "  1", "reactor", "102", "}", "100", "AcDbEntity",
+                             "  8", "0", "102", "{DATA", "100", "AcDbText", " 10", "1.0", " 20", "2.0", " 30", "0.0", " 40", "1.0",
+                             "  1", "own", "102", "DATA}", " 72", "1", " 11", "3.0", " 21", "2.0", " 31", "0.0", "100", "AcDbText",
+                             " 73", "3"});
+        const TextProperties text = readText(d.tags, d.format());
+        QCOMPARE(text.string, QStringLiteral("own"));
+        QCOMPARE(text.alignment, 7);
+        QVERIFY(setTextAlignment(d.tags, 0, d.format()));
+        QCOMPARE(readText(d.tags, d.format()).alignment, 0);
+    }
+
     void reportsMalformedValues()
     {
         Drawing d = drawing(replaced(kR2000Left, 13, 1, {"1,5"}));
