@@ -56,10 +56,10 @@ QString spelled(uint64_t handle, HandleSpelling spelling)
     return text;
 }
 
-void DxfIndex::start(qsizetype size)
+void DxfIndex::reserve(size_t count)
 {
-    records.reserve(size_t(size / kTypicalRecordBytes));
-    handles_.reserve(size_t(size / kTypicalRecordBytes));
+    records.reserve(count);
+    handles_.reserve(count);
 }
 
 void DxfIndex::record(RecordId id, QByteArrayView type)

@@ -201,6 +201,38 @@ private slots:
         QCOMPARE(contentOf(out), kDrawing);
     }
 
+    // A drawing larger than the memory (a sparse file of 1 TiB): refused in words, nothing written.
+    void refusesADrawingLargerThanMemory_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("list") << QStringList{"list", "huge.dxf"};
+        QTest::newRow("resave") << QStringList{"resave", "huge.dxf", "out.dxf"};
+    }
+    void refusesADrawingLargerThanMemory()
+    {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("the sanitizer's allocator ends the program rather than fail an allocation");
+#endif
+        QFETCH(QStringList, arguments);
+        const QString huge = dir_.filePath(QStringLiteral("huge.dxf"));
+        {
+            QFile file(huge);
+            if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(1) << 40))
+                QSKIP("no sparse file of 1 TiB here");
+        }
+        const auto remove = qScopeGuard([&] { QFile::remove(huge); });
+        for (qsizetype i = 1; i < arguments.size(); ++i)
+            arguments[i] = dir_.filePath(arguments[i]);
+        QProcess process;
+        process.start(QStringLiteral(PELKO_TEXTS), arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(process.readAllStandardOutput().isEmpty());
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 QStringLiteral("pelko-texts: %1: メモリが足りないため、図面を読み込めませんでした。\n").arg(huge));
+        QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("out.dxf"))));
+    }
+
     // Run as a program: a FIFO without a writer would hold an open for ever.
     void refusesWhatIsNoRegularFile_data()
     {
