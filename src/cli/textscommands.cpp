@@ -1,12 +1,13 @@
 #include "textscommands.h"
 
+#include "numberfield.h"
 #include "tsvfield.h"
 
 #include "dxf/dxferror.h"
 #include "dxf/regularfile.h"
 
 #include <QFile>
-#include <QLocale>
+#include <QStringEncoder>
 
 #include <map>
 
@@ -19,28 +20,46 @@ const QString kUsage = QStringLiteral(
     "        pelko-texts apply 図面.dxf 編集.tsv\n"
     "        pelko-texts resave 図面.dxf 出力.dxf");
 
-QString number(double value)
+void appendNumber(QByteArray& out, double value)
 {
-    return value == 0 ? QStringLiteral("0") : QString::number(value, 'g', QLocale::FloatingPointShortest);
+    char text[kNumberSize];
+    out.append(text, formatNumber(value, text) - text);
 }
 
 }  // namespace
 
 QByteArray listTexts(const cad::DxfDocument& document)
 {
-    QString text;
+    // Everything goes as UTF-8 straight into the one list, without strings of its own.
+    QByteArray list;
+    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const auto appendUtf8 = [&](QStringView text) {
+        const qsizetype at = list.size();
+        list.resize(at + utf8.requiredSpace(text.size()));
+        list.truncate(utf8.appendToBuffer(list.data() + at, text) - list.constData());
+    };
     for (cad::EntityId id : document.entities()) {
         if (document.type(id) != "TEXT")
             continue;
         const cad::TextProperties properties = document.text(id);
         const cad::Point3& point = properties.alignment.value_or(0) == 0 ? properties.insertion : properties.alignmentPoint;
-        const QString alignment = properties.alignment ? QString::number(*properties.alignment) : QStringLiteral("?");
-        text += QStringList{escapeField(document.key(id)), escapeField(properties.layer), alignment,
-                            number(point[0]), number(point[1]), number(point[2]), escapeField(properties.string)}
-                    .join(u'\t');
-        text += u'\n';
+        appendUtf8(escapeField(document.key(id)));
+        list += '\t';
+        appendUtf8(escapeField(properties.layer));
+        list += '\t';
+        if (properties.alignment)
+            list += QByteArray::number(*properties.alignment);
+        else
+            list += '?';
+        for (double coordinate : point) {
+            list += '\t';
+            appendNumber(list, coordinate);
+        }
+        list += '\t';
+        appendUtf8(escapeField(properties.string));
+        list += '\n';
     }
-    return text.toUtf8();
+    return list;
 }
 
 void applyEdits(cad::DxfDocument& document, const std::vector<Edit>& edits, const QString& editsName)

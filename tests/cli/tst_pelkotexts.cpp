@@ -2,10 +2,16 @@
 // backup, and errors that name the file and line and write nothing: on a full disk too,
 // and for inputs and outputs that are no regular files.
 
+#include "numberfield.h"
 #include "textscommands.h"
 #include "tsvfield.h"
 
 #include <QtTest>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -199,6 +205,36 @@ private slots:
         const QString out = dir_.filePath(QStringLiteral("out.dxf"));
         QCOMPARE(runTexts({QStringLiteral("resave"), drawing_, out}).exitCode, 0);
         QCOMPARE(contentOf(out), kDrawing);
+    }
+
+    // Every magnitude, plain and with an exponent, integers, fractions and random bits.
+    void formatsNumbersAsQtDoes()
+    {
+        std::vector<double> values{0.0, -0.0, 1.0, -1.0, 0.1 + 0.2, 1e15, 1e16, 1e17, 123456789012345680.0, 5e-324,
+                                   1.7976931348623157e308, 2.2250738585072014e-308};
+        for (int exponent = -30; exponent <= 30; ++exponent) {
+            for (double mantissa : {1.0, 1.5, 2.5, 9.99, 123.456, 1234567.0, 3.0000000000000004})
+                values.push_back(mantissa * std::pow(10.0, exponent));
+        }
+        for (int i = -20000; i <= 20000; ++i) {
+            for (double divisor : {1.0, 10.0, 100.0, 7.0})
+                values.push_back(i / divisor);
+        }
+        std::mt19937_64 random(7);
+        while (values.size() < 400000) {
+            const uint64_t bits = random();
+            double value;
+            std::memcpy(&value, &bits, sizeof value);
+            if (std::isfinite(value))
+                values.push_back(value);
+        }
+        for (double value : values) {
+            const QString expected = value == 0 ? QStringLiteral("0") : QString::number(value, 'g', QLocale::FloatingPointShortest);
+            char text[cli::kNumberSize];
+            const QString formatted = QString::fromLatin1(text, cli::formatNumber(value, text) - text);
+            if (formatted != expected)
+                QCOMPARE(formatted, expected);  // names the value that differs
+        }
     }
 
     // A drawing larger than the memory (a sparse file of 1 TiB): refused in words, nothing written.
