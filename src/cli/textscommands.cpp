@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <charconv>
 #include <map>
 
 namespace cli {
@@ -19,12 +21,6 @@ const QString kUsage = QStringLiteral(
     "使用法: pelko-texts list 図面.dxf\n"
     "        pelko-texts apply 図面.dxf 編集.tsv\n"
     "        pelko-texts resave 図面.dxf 出力.dxf");
-
-void appendNumber(QByteArray& out, double value)
-{
-    char text[kNumberSize];
-    out.append(text, formatNumber(value, text) - text);
-}
 
 }  // namespace
 
@@ -39,23 +35,24 @@ QByteArray listTexts(const cad::DxfDocument& document)
         list.truncate(utf8.appendToBuffer(list.data() + at, text) - list.constData());
     };
     for (cad::EntityId id : document.entities()) {
-        if (document.type(id) != "TEXT")
+        if (!document.isText(id))
             continue;
         const cad::TextProperties properties = document.text(id);
         const cad::Point3& point = properties.alignment.value_or(0) == 0 ? properties.insertion : properties.alignmentPoint;
         appendUtf8(escapeField(document.key(id)));
         list += '\t';
         appendUtf8(escapeField(properties.layer));
-        list += '\t';
-        if (properties.alignment)
-            list += QByteArray::number(*properties.alignment);
-        else
-            list += '?';
+        // The alignment and the three coordinates with their tabs, in one piece.
+        char numbers[4 * (kNumberSize + 1) + 1];
+        char* out = numbers;
+        *out++ = '\t';
+        out = properties.alignment ? std::to_chars(out, out + kNumberSize, *properties.alignment).ptr : std::fill_n(out, 1, '?');
         for (double coordinate : point) {
-            list += '\t';
-            appendNumber(list, coordinate);
+            *out++ = '\t';
+            out = formatNumber(coordinate, out);
         }
-        list += '\t';
+        *out++ = '\t';
+        list.append(numbers, out - numbers);
         appendUtf8(escapeField(properties.string));
         list += '\n';
     }

@@ -108,6 +108,11 @@ QByteArray DxfDocument::type(EntityId id) const
     return file_.type(id).toByteArray();
 }
 
+bool DxfDocument::isText(EntityId id) const
+{
+    return contains(id) && file_.type(id) == "TEXT";
+}
+
 EntityPlace DxfDocument::place(EntityId id) const
 {
     requireEntity(id);

@@ -60,6 +60,7 @@ private:
     RecordId current_ = -1;
     int tagIndex_ = 0;  ///< of the current tag within its record
     QByteArrayView type_;
+    int handleCode_ = 5;  ///< the group of the current record's handle
     Section section_ = Section::None;
     RecordId block_ = -1;
     RecordId followed_ = -1;  ///< a POLYLINE or INSERT that VERTEX/ATTRIB/SEQEND records may follow

@@ -79,12 +79,11 @@ public:
                 throw DxfError(name, line, QStringLiteral("グループコード %1 に値がありません。ファイルが途中で切れています。").arg(*code));
             const LineSpan valueLine = lineAt(codeLine.next);
             const QByteArrayView value = QByteArrayView(file_.bytes_).sliced(valueLine.begin, valueLine.contentEnd - valueLine.begin);
-            for (const LineSpan& span : {codeLine, valueLine}) {
-                if (span.next - span.contentEnd == 2)
-                    ++crlf;
-                else if (span.next > span.contentEnd)
-                    ++lf;
-            }
+            // A line ends in 2 bytes (CR LF), 1 (LF) or none (the last one).
+            const qsizetype codeEnding = codeLine.next - codeLine.contentEnd;
+            const qsizetype valueEnding = valueLine.next - valueLine.contentEnd;
+            crlf += (codeEnding == 2) + (valueEnding == 2);
+            lf += (codeEnding == 1) + (valueEnding == 1);
 
             if (*code == 0 || file_.records_.empty()) {
                 if (file_.records_.size() == file_.records_.capacity())
