@@ -27,7 +27,7 @@ for name in dxferror dxftag dxftagwriter dxffile dxfloader dxfstructure dxfindex
   files+=("$root/src/dxf/$name.cpp")
 done
 if [[ $target == texts_cli ]]; then
-  files+=("$root/src/cli/editsfile.cpp" "$root/src/cli/textscommands.cpp" "$root/src/cli/tsvfield.cpp")
+  files+=("$root/src/cli/editsfile.cpp" "$root/src/cli/numberfield.cpp" "$root/src/cli/textscommands.cpp" "$root/src/cli/tsvfield.cpp")
 fi
 # -fPIC: Qt is built for position-independent code.
 clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \

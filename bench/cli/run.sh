@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # pelko-texts on a drawing of 100,000 TEXT entities: `resave` against a plain copy of the
 # same bytes that is synced to disk (dd conv=fsync), and `list` against `resave`; whole
-# processes, medians of seven runs taken in turn in one run.
+# processes, medians of seven runs taken in turn in one run. Then the memory a record
+# costs: `resave` of 50 MB of minimal records (0/X) against a drawing of one record.
 # Usage: bench/cli/run.sh BUILD
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
@@ -48,3 +49,20 @@ awk -v runs="$runs" '
     printf "  %-34s %7.3f s  %5.2f x dd      (target <= 2)\n", "pelko-texts resave", resave, resave / dd
     printf "  %-34s %7.3f s  %5.2f x resave  (target <= 2)\n", "pelko-texts list", list, list / resave
   }' "$work/times"
+
+# Max RSS (kB) of "$@".
+max_rss() {
+  /usr/bin/time -v -o "$work/time" "$@" > /dev/null
+  awk '/Maximum resident set size/ { print $NF }' "$work/time"
+}
+records=$((50000000 / 4))
+{ printf '0\nSECTION\n2\nENTITIES\n'; head -c $((records * 4)) < <(yes $'0\nX'); printf '0\nENDSEC\n0\nEOF\n'; } > "$work/minimal.dxf"
+printf '0\nSECTION\n2\nENTITIES\n0\nX\n0\nENDSEC\n0\nEOF\n' > "$work/one.dxf"
+rm -f "$work/saved.dxf" "$work/saved.bak"
+big=$(max_rss "$texts" resave "$work/minimal.dxf" "$work/saved.dxf")
+small=$(max_rss "$texts" resave "$work/one.dxf" "$work/one-saved.dxf")
+rm -f "$work/minimal.dxf" "$work/saved.dxf"
+awk -v big="$big" -v small="$small" -v records="$records" 'BEGIN {
+  printf "memory: %d records of 0/X (%.0f MB): max RSS %.0f MB, %.1f bytes a record beyond a one-record drawing (4 of them the file)\n",
+         records, records * 4 / 1e6, big / 1024, (big - small) * 1024 / records
+}'
