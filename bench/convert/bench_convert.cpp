@@ -107,10 +107,10 @@ void Report(const char* name, qsizetype units, double seconds)
         std::printf("  %-36s %8.3f s  %9.1f M units/s\n", name, seconds, units / seconds / 1e6);
 }
 
-void Ratio(const char* ours, double oursSeconds, const char* tool, double toolSeconds)
+void Ratio(const char* ours, double oursSeconds, const char* tool, double toolSeconds, const char* target = "")
 {
     if (oursSeconds > 0 && toolSeconds > 0)
-        std::printf("  %-14s / %-6s %6.1f x faster\n", ours, tool, toolSeconds / oursSeconds);
+        std::printf("  %-14s / %-6s %6.1f x faster%s\n", ours, tool, toolSeconds / oursSeconds, target);
 }
 
 }  // namespace
@@ -143,9 +143,11 @@ int main(int argc, char** argv)
     const double firstTouch = touch.nsecsElapsed() / 1e9;
 
     const auto katakanaToFull = [](QString& s) { ConvertByTable(s, KatakanaToFull); };
+    const auto katakanaToHalf = [](QString& s) { ConvertByTable(s, KatakanaToHalf); };
     const double fullText = TimeOnText(text, ToFullWidth);
     const double halfText = TimeOnText(text, ToHalfWidth);
     const double kanaText = TimeOnText(text, katakanaToFull);
+    const double halfKanaText = TimeOnText(text, katakanaToHalf);
     const double fullLines = TimeByLine(lines, ToFullWidth);
     const double halfLines = TimeByLine(lines, ToHalfWidth);
     const double kanaLines = TimeByLine(lines, katakanaToFull);
@@ -156,6 +158,7 @@ int main(int argc, char** argv)
     Report("ToFullWidth (one string)", units, fullText);
     Report("ToHalfWidth (one string)", units, halfText);
     Report("KatakanaToFull (one string)", units, kanaText);
+    Report("KatakanaToHalf (one string)", units, halfKanaText);
     Report("ToFullWidth (line by line)", units, fullLines);
     Report("ToHalfWidth (line by line)", units, halfLines);
     Report("KatakanaToFull (line by line)", units, kanaLines);
@@ -168,7 +171,8 @@ int main(int argc, char** argv)
     Ratio("ToHalfWidth", halfText, "uconv", uconv);
     Ratio("ToFullWidth", fullText, "nkf", nkf);
     Ratio("ToFullWidth", fullText, "uconv", uconv);
-    Ratio("KatakanaToFull", kanaText, "nkf", nkf);
+    Ratio("KatakanaToFull", kanaText, "nkf", nkf, "  (target >= 10 x)");
     Ratio("KatakanaToFull", kanaText, "uconv", uconv);
+    Ratio("KatakanaToHalf", halfKanaText, "nkf", nkf, "  (target >= 10 x)");
     return 0;
 }

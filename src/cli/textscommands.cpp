@@ -1,13 +1,16 @@
 #include "textscommands.h"
 
+#include "numberfield.h"
 #include "tsvfield.h"
 
 #include "dxf/dxferror.h"
 #include "dxf/regularfile.h"
 
 #include <QFile>
-#include <QLocale>
+#include <QStringEncoder>
 
+#include <algorithm>
+#include <charconv>
 #include <map>
 
 namespace cli {
@@ -19,28 +22,41 @@ const QString kUsage = QStringLiteral(
     "        pelko-texts apply 図面.dxf 編集.tsv\n"
     "        pelko-texts resave 図面.dxf 出力.dxf");
 
-QString number(double value)
-{
-    return value == 0 ? QStringLiteral("0") : QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
 }  // namespace
 
 QByteArray listTexts(const cad::DxfDocument& document)
 {
-    QString text;
+    // Everything goes as UTF-8 straight into the one list, without strings of its own.
+    QByteArray list;
+    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const auto appendUtf8 = [&](QStringView text) {
+        const qsizetype at = list.size();
+        list.resize(at + utf8.requiredSpace(text.size()));
+        list.truncate(utf8.appendToBuffer(list.data() + at, text) - list.constData());
+    };
     for (cad::EntityId id : document.entities()) {
-        if (document.type(id) != "TEXT")
+        if (!document.isText(id))
             continue;
         const cad::TextProperties properties = document.text(id);
         const cad::Point3& point = properties.alignment.value_or(0) == 0 ? properties.insertion : properties.alignmentPoint;
-        const QString alignment = properties.alignment ? QString::number(*properties.alignment) : QStringLiteral("?");
-        text += QStringList{escapeField(document.key(id)), escapeField(properties.layer), alignment,
-                            number(point[0]), number(point[1]), number(point[2]), escapeField(properties.string)}
-                    .join(u'\t');
-        text += u'\n';
+        appendUtf8(escapeField(document.key(id)));
+        list += '\t';
+        appendUtf8(escapeField(properties.layer));
+        // The alignment and the three coordinates with their tabs, in one piece.
+        char numbers[4 * (kNumberSize + 1) + 1];
+        char* out = numbers;
+        *out++ = '\t';
+        out = properties.alignment ? std::to_chars(out, out + kNumberSize, *properties.alignment).ptr : std::fill_n(out, 1, '?');
+        for (double coordinate : point) {
+            *out++ = '\t';
+            out = formatNumber(coordinate, out);
+        }
+        *out++ = '\t';
+        list.append(numbers, out - numbers);
+        appendUtf8(escapeField(properties.string));
+        list += '\n';
     }
-    return text.toUtf8();
+    return list;
 }
 
 void applyEdits(cad::DxfDocument& document, const std::vector<Edit>& edits, const QString& editsName)

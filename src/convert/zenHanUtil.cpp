@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -111,24 +112,114 @@ std::span<const ZenHanPair> ZenHanPairs(ZenHanTable table)
     return {};
 }
 
+namespace {
+
+// A table applied in one direction in a single pass over the text. At each unit the
+// pairs whose source side starts with it are tried in table order, and the first that
+// matches is replaced; the text goes on behind it. This gives what replacing pair after
+// pair over the whole text gives, because no target side holds a source side, and the
+// only source sides that share a unit are a half-width kana alone and with a sound
+// mark, its two-unit forms coming first in the table.
+class OnePass {
+public:
+    OnePass() = default;
+    OnePass(std::span<const ZenHanPair> pairs, WidthDirection direction)
+    {
+        const bool toFull = direction == WidthDirection::ToFull;
+        for (const ZenHanPair& pair : pairs) {
+            const QStringView source = toFull ? pair.half : pair.full;
+            const QStringView target = toFull ? pair.full : pair.half;
+            longestTarget_ = std::max(longestTarget_, target.size());
+            const char16_t first = source.front().unicode();
+            uint8_t& page = pageOf_[first >> 8];
+            if (page == 0) {
+                page = uint8_t(pages_.size());
+                pages_.emplace_back();
+            }
+            uint8_t& group = pages_[page][first & 0xFF];
+            if (group == 0) {
+                group = uint8_t(groups_.size());
+                groups_.emplace_back();
+            }
+            groups_[group].push_back({source, target});
+        }
+    }
+
+    void apply(QString& text) const
+    {
+        const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+        const qsizetype unchanged = std::find_if(units, units + text.size(), [this](char16_t u) { return groupOf(u); }) - units;
+        if (unchanged == text.size())
+            return;  // nothing to replace: the text is not even detached
+        // Where no target is longer than its source the text is rewritten in place, the
+        // writing never passing the reading; otherwise into room for the longest result.
+        const bool inPlace = longestTarget_ == 1;
+        QString grown;
+        if (!inPlace)
+            grown = QString(unchanged + (text.size() - unchanged) * longestTarget_, Qt::Uninitialized);
+        QString& result = inPlace ? text : grown;
+        char16_t* const out = reinterpret_cast<char16_t*>(result.data());  // detaches the text first
+        units = reinterpret_cast<const char16_t*>(text.constData());
+        if (!inPlace)
+            std::copy_n(units, unchanged, out);
+        char16_t* write = out + unchanged;
+        const char16_t* read = units + unchanged;
+        const char16_t* const end = units + text.size();
+        while (read < end) {
+            const Candidate* match = nullptr;
+            if (const uint8_t group = groupOf(*read)) {
+                for (const Candidate& candidate : groups_[group]) {
+                    if (candidate.source.size() <= end - read &&
+                        std::equal(candidate.source.begin() + 1, candidate.source.end(), read + 1)) {
+                        match = &candidate;
+                        break;
+                    }
+                }
+            }
+            if (!match) {
+                *write++ = *read++;
+                continue;
+            }
+            write = std::copy(match->target.utf16(), match->target.utf16() + match->target.size(), write);
+            read += match->source.size();
+        }
+        result.truncate(write - out);
+        if (!inPlace) {
+            grown.squeeze();
+            text = std::move(grown);
+        }
+    }
+
+private:
+    struct Candidate {
+        QStringView source;
+        QStringView target;
+    };
+
+    // 0: no source side starts with the unit.
+    uint8_t groupOf(char16_t unit) const { return pages_[pageOf_[unit >> 8]][unit & 0xFF]; }
+
+    std::array<uint8_t, 256> pageOf_{};                      ///< by high byte; page 0 is all zero
+    std::vector<std::array<uint8_t, 256>> pages_{1, std::array<uint8_t, 256>{}};  ///< by low byte: group
+    std::vector<std::vector<Candidate>> groups_{1};          ///< group 0 is none
+    qsizetype longestTarget_ = 1;  ///< in units
+};
+
+}  // namespace
+
 void ConvertByTable(QString& text, TableConversion conversion, const std::function<void()>& afterPair)
 {
-    // A cheap filter over the units present (a unit removed by a pair may stay
-    // marked): most pairs of a table do not occur in a given line and need no search.
-    const auto bit = [](QChar c) { return uint64_t(1) << (c.unicode() & 63); };
-    uint64_t present = 0;
-    for (QChar c : std::as_const(text))
-        present |= bit(c);
-    const bool toFull = conversion.direction == WidthDirection::ToFull;
-    for (const ZenHanPair& pair : ZenHanPairs(conversion.table)) {
-        const QStringView search = toFull ? pair.half : pair.full;
-        const QStringView replacement = toFull ? pair.full : pair.half;
-        if (present & bit(search.front())) {
-            text = ReplaceAll(text, search, replacement, false);
-            for (QChar c : replacement)
-                present |= bit(c);
+    static const std::array<OnePass, 10> passes = [] {
+        std::array<OnePass, 10> built;
+        for (int table = 0; table < 5; ++table) {
+            for (int direction = 0; direction < 2; ++direction)
+                built[size_t(table * 2 + direction)] = OnePass(ZenHanPairs(ZenHanTable(table)), WidthDirection(direction));
         }
-        if (afterPair)
+        return built;
+    }();
+    passes[size_t(int(conversion.table) * 2 + int(conversion.direction))].apply(text);
+    if (afterPair) {
+        for (size_t i = 0; i < ZenHanPairs(conversion.table).size(); ++i)
             afterPair();
     }
 }

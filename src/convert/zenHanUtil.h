@@ -39,11 +39,12 @@ inline constexpr TableConversion AlphabetToHalf{ZenHanTable::Alphabet, WidthDire
 inline constexpr TableConversion SymbolsToFull{ZenHanTable::Symbols, WidthDirection::ToFull};
 inline constexpr TableConversion SymbolsToHalf{ZenHanTable::Symbols, WidthDirection::ToHalf};
 
-// Rewrites `text` pair by pair in table order: to full width every half-width
-// side becomes its full-width side, to half width the reverse. Each pair works
-// on the result of the pairs before it, so the two-unit kana of the katakana
-// table are joined before their base kana are converted alone. `afterPair`,
-// when set, runs after every pair (the window pumps its messages there).
+// Rewrites `text` as replacing pair after pair in table order would: to full width every
+// half-width side becomes its full-width side, to half width the reverse. Each pair works
+// on the result of the pairs before it, so the two-unit kana of the katakana table are
+// joined before their base kana are converted alone. The text is converted in one pass;
+// `afterPair`, when set, then runs once for every pair of the table (the window pumps its
+// messages there, as often as a pair-by-pair conversion would).
 void ConvertByTable(QString& text, TableConversion conversion, const std::function<void()>& afterPair = {});
 
 // Every non-overlapping occurrence of `search`, found left to right, replaced by

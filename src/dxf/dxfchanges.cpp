@@ -37,7 +37,7 @@ void DxfFile::keep(RecordId id)
     if (!changes_ || !changes_->see(id))
         return;
     const Record& record = records_[size_t(id)];
-    changes_->kept_.push_back({id, record.next, record.erased, record.edited, record.lines});
+    changes_->kept_.push_back({id, record.next, record.erased, record.edited, record.edited ? editedLines_.at(id) : QByteArray()});
 }
 
 void DxfFile::keepAdded(RecordId id)
@@ -51,8 +51,13 @@ void DxfFile::swapChanges(DxfChanges& changes)
 {
     for (DxfChanges::Kept& kept : changes.kept_) {
         Record& record = records_[size_t(kept.id)];
+        QByteArray lines = record.edited ? std::move(editedLines_.at(kept.id)) : QByteArray();
+        if (kept.edited)
+            editedLines_[kept.id] = std::move(kept.lines);
+        else
+            editedLines_.erase(kept.id);
+        kept.lines = std::move(lines);
         std::swap(record.edited, kept.edited);
-        std::swap(record.lines, kept.lines);
         std::swap(record.next, kept.next);
         std::swap(record.erased, kept.erased);
         record.revision = ++lastRevision_;

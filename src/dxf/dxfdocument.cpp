@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace cad {
@@ -17,6 +18,18 @@ namespace {
 
 const QByteArrayView kReactors = "{ACAD_REACTORS";
 const QByteArrayView kExtensionDictionary = "{ACAD_XDICTIONARY";
+
+// A drawing too large for the memory left is refused like any other that cannot be read,
+// in words the user reads; what was allocated for it is given back on the way out.
+template <typename Read>
+DxfDocument readWithin(const QString& name, Read read)
+{
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        throw DxfError(name, 0, QStringLiteral("メモリが足りないため、図面を読み込めませんでした。"));
+    }
+}
 
 }  // namespace
 
@@ -37,16 +50,20 @@ DxfDocument DxfDocument::open(const QString& path)
 {
     QFile file;
     openRegularFile(file, path);
-    DxfIndex index;
-    DxfFile content = DxfFile::read(file, path, &index);
-    return DxfDocument(std::move(content), std::move(index));
+    return readWithin(path, [&] {
+        DxfIndex index;
+        DxfFile content = DxfFile::read(file, path, &index);
+        return DxfDocument(std::move(content), std::move(index));
+    });
 }
 
 DxfDocument DxfDocument::fromBytes(QByteArray bytes, const QString& name)
 {
-    DxfIndex index;
-    DxfFile file = DxfFile::parse(std::move(bytes), name, &index);
-    return DxfDocument(std::move(file), std::move(index));
+    return readWithin(name, [&] {
+        DxfIndex index;
+        DxfFile file = DxfFile::parse(std::move(bytes), name, &index);
+        return DxfDocument(std::move(file), std::move(index));
+    });
 }
 
 void DxfDocument::save(const QString& path) const
@@ -89,6 +106,11 @@ QByteArray DxfDocument::type(EntityId id) const
 {
     requireEntity(id);
     return file_.type(id).toByteArray();
+}
+
+bool DxfDocument::isText(EntityId id) const
+{
+    return contains(id) && file_.type(id) == "TEXT";
 }
 
 EntityPlace DxfDocument::place(EntityId id) const

@@ -55,6 +55,7 @@ public:
     // that what was read of it can be kept until then.
     uint32_t revision(EntityId id) const { return file_.revision(id); }
     QByteArray type(EntityId id) const;  ///< "TEXT", "LINE" ...
+    bool isText(EntityId id) const;      ///< a TEXT that is not erased; never throws
     EntityPlace place(EntityId id) const;
     QString layer(EntityId id) const;
     DxfTags tags(EntityId id) const;

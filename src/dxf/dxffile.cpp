@@ -22,12 +22,19 @@ RecordId DxfFile::next(RecordId id) const
     return following;
 }
 
+qsizetype DxfFile::end(RecordId id) const
+{
+    if (id >= readRecords_)
+        return records_[size_t(id)].begin;  // made since: no bytes of the file
+    return id + 1 < readRecords_ ? records_[size_t(id) + 1].begin : tailBegin_;
+}
+
 QByteArrayView DxfFile::type(RecordId id) const
 {
     const Record& record = records_[size_t(id)];
-    const QByteArrayView bytes = record.edited ? QByteArrayView(record.lines) : QByteArrayView(bytes_);
+    const QByteArrayView bytes = record.edited ? QByteArrayView(editedLines_.at(id)) : QByteArrayView(bytes_);
     const qsizetype begin = record.edited ? 0 : record.begin;
-    if (begin >= (record.edited ? bytes.size() : record.end))
+    if (begin >= (record.edited ? bytes.size() : end(id)))
         return {};
     const LineSpan codeLine = scanLine(bytes, begin);
     if (parseGroupCode(bytes.sliced(begin, codeLine.contentEnd - begin)) != 0)
@@ -69,17 +76,18 @@ QByteArray DxfFile::linesOf(const DxfTags& tags)
 DxfTags DxfFile::tags(RecordId id) const
 {
     const Record& record = records_[size_t(id)];
-    if (record.edited)
-        return parseTags(record.lines, 0, record.lines.size(), 0);
-    return parseTags(bytes_, record.begin, record.end, record.line);
+    if (record.edited) {
+        const QByteArray& lines = editedLines_.at(id);
+        return parseTags(lines, 0, lines.size(), 0);
+    }
+    return parseTags(bytes_, record.begin, end(id), record.line);
 }
 
 void DxfFile::replace(RecordId id, DxfTags tags)
 {
     keep(id);
-    Record& record = records_[size_t(id)];
-    record.lines = linesOf(tags);
-    record.edited = true;
+    editedLines_[id] = linesOf(tags);
+    records_[size_t(id)].edited = true;
     modified_ = true;
 }
 
@@ -88,10 +96,10 @@ RecordId DxfFile::insertAfter(RecordId id, DxfTags tags)
     keep(id);
     Record record;
     record.next = records_[size_t(id)].next;
-    record.lines = linesOf(tags);
     record.edited = true;
     const RecordId added = RecordId(records_.size());
-    records_.push_back(std::move(record));
+    editedLines_[added] = linesOf(tags);
+    records_.push_back(record);
     keepAdded(added);
     records_[size_t(id)].next = added;
     modified_ = true;
@@ -121,15 +129,16 @@ bool DxfFile::write(QIODevice& out) const
         if (record.erased)
             continue;
         if (!record.edited && runEnd == record.begin && runEnd > runBegin) {
-            runEnd = record.end;
+            runEnd = end(id);
             continue;
         }
         flush();
         if (record.edited) {
-            ok = ok && out.write(record.lines) == record.lines.size();
+            const QByteArray& lines = editedLines_.at(id);
+            ok = ok && out.write(lines) == lines.size();
         } else {
             runBegin = record.begin;
-            runEnd = record.end;
+            runEnd = end(id);
         }
     }
     flush();

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <unordered_map>
 #include <vector>
 
 class QIODevice;
@@ -20,15 +21,14 @@ class DxfChanges;
 
 using RecordId = int32_t;  ///< stable for the life of the file; -1 = none
 
-// Bytes of an average record, to size tables before a file is read.
-extern const qsizetype kTypicalRecordBytes;
-
-// Sees every record and tag while a file is read, in file order; `size` is the number of
-// bytes to be read. The views point into the file's bytes, which live as long as the file.
+// Sees every record and tag while a file is read, in file order. The views point into the
+// file's bytes, which live as long as the file.
 class DxfTagVisitor {
 public:
     virtual ~DxfTagVisitor() = default;
-    virtual void start(qsizetype size) = 0;
+    // Room for `records` records in tables kept per record: called before the first record,
+    // and again when the file turns out to hold more.
+    virtual void reserve(size_t records) = 0;
     virtual void record(RecordId id, QByteArrayView type) = 0;  ///< at its 0 tag
     virtual void tag(int code, QByteArrayView value) = 0;       ///< every further tag
     virtual void finish() = 0;                                  ///< after 0/EOF
@@ -71,15 +71,16 @@ public:
     QByteArray toBytes() const;
 
 private:
+    // Drawings of millions of records are read: a record costs 24 bytes here. Where an
+    // unedited record ends follows from where the next one in the file begins, and the
+    // lines of the few edited records are kept aside.
     struct Record {
         qsizetype begin = 0;  ///< bytes of the file as read, unless `edited`
-        qsizetype end = 0;
         RecordId next = -1;
         int line = 0;
-        bool erased = false;
-        bool edited = false;
         uint32_t revision = 0;
-        QByteArray lines;  ///< an edited record's lines, as it writes them
+        bool erased = false;
+        bool edited = false;  ///< its lines are in `editedLines_`
     };
     friend class DxfLoader;
 
@@ -87,6 +88,7 @@ private:
     // `line` + 1 (0: not known).
     static DxfTags parseTags(const QByteArray& bytes, qsizetype begin, qsizetype end, int line);
     static QByteArray linesOf(const DxfTags& tags);
+    qsizetype end(RecordId id) const;  ///< of a record that is not edited
     void keep(RecordId id);  ///< before record `id` changes: for undo, and its revision
     void keepAdded(RecordId id);
 
@@ -96,6 +98,8 @@ private:
     qsizetype tailBegin_ = 0;  ///< whatever follows the 0/EOF tag, to the end
     DxfStyle style_;
     std::vector<Record> records_;
+    RecordId readRecords_ = 0;  ///< records of the file as read: ids 0 to this, in file order
+    std::unordered_map<RecordId, QByteArray> editedLines_;
     bool modified_ = false;
     uint32_t lastRevision_ = 0;
     DxfChanges* changes_ = nullptr;

@@ -1,6 +1,7 @@
 #include "dxfindex.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace cad {
 
@@ -46,20 +47,22 @@ HandleSpelling spellingOf(QByteArrayView handle)
 
 QString spelled(uint64_t handle, HandleSpelling spelling)
 {
-    QString text = QString::number(qulonglong(handle), 16);
-    if (text.size() < spelling.digits)
-        text.prepend(QString(spelling.digits - text.size(), u'0'));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!(i < 16 && (spelling.smallLetters >> i) & 1u))
-            text[i] = text[i].toUpper();
+    char digits[16];
+    const int count = int(std::to_chars(digits, digits + sizeof digits, handle, 16).ptr - digits);
+    const int size = std::max<int>(count, spelling.digits);
+    QString text(size, u'0');
+    for (int i = size - count; i < size; ++i) {
+        const char digit = digits[i - (size - count)];
+        const bool small = i < 16 && (spelling.smallLetters >> i) & 1u;
+        text[i] = QLatin1Char(digit >= 'a' && !small ? char(digit - 'a' + 'A') : digit);
     }
     return text;
 }
 
-void DxfIndex::start(qsizetype size)
+void DxfIndex::reserve(size_t count)
 {
-    records.reserve(size_t(size / kTypicalRecordBytes));
-    handles_.reserve(size_t(size / kTypicalRecordBytes));
+    records.reserve(count);
+    handles_.reserve(count);
 }
 
 void DxfIndex::record(RecordId id, QByteArrayView type)
@@ -70,6 +73,8 @@ void DxfIndex::record(RecordId id, QByteArrayView type)
     current_ = id;
     tagIndex_ = 0;
     type_ = type;
+    // DIMSTYLE entries keep their handle in 105; their 5 names a block.
+    handleCode_ = type == "DIMSTYLE" ? 105 : 5;
     sectionHead_ = type == "SECTION";
     sectionNamed_ = false;
     RecordInfo& info = records[size_t(id)];
@@ -134,10 +139,10 @@ void DxfIndex::tag(int code, QByteArrayView value)
         }
         return;
     }
-    // DIMSTYLE entries keep their handle in 105; their 5 names a block.
-    const int handleCode = type_ == "DIMSTYLE" ? 105 : 5;
+    if (code != handleCode_)
+        return;
     RecordInfo& info = records[size_t(current_)];
-    if (code != handleCode || info.hasHandle)
+    if (info.hasHandle)
         return;
     const QByteArrayView text = trimBlanks(value);
     if (const std::optional<uint64_t> handle = parseHandle(text)) {

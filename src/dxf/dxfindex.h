@@ -18,20 +18,21 @@ struct HandleSpelling {
 HandleSpelling spellingOf(QByteArrayView handle);  ///< of 1 to 16 hex digits, blanks trimmed
 QString spelled(uint64_t handle, HandleSpelling spelling);
 
+// 24 bytes: drawings of millions of records are read.
 struct RecordInfo {
     uint64_t handle = 0;
-    HandleSpelling spelling;
     RecordId block = -1;  ///< the BLOCK record of the block holding it
     RecordId owner = -1;  ///< for a VERTEX, ATTRIB or SEQEND: the entity it belongs to
+    HandleSpelling spelling;
     Section section = Section::None;
-    bool hasHandle = false;
-    bool primary = false;       ///< the first record of the file with its handle
-    bool entity = false;        ///< a graphical entity of its own
-    bool hasFollowers = false;  ///< has VERTEX/ATTRIB/SEQEND records after it
+    bool hasHandle : 1 = false;
+    bool primary : 1 = false;       ///< the first record of the file with its handle
+    bool entity : 1 = false;        ///< a graphical entity of its own
+    bool hasFollowers : 1 = false;  ///< has VERTEX/ATTRIB/SEQEND records after it
 };
 
 struct DxfIndex : DxfTagVisitor {
-    void start(qsizetype size) override;
+    void reserve(size_t records) override;
     void record(RecordId id, QByteArrayView type) override;
     void tag(int code, QByteArrayView value) override;
     void finish() override;
@@ -59,6 +60,7 @@ private:
     RecordId current_ = -1;
     int tagIndex_ = 0;  ///< of the current tag within its record
     QByteArrayView type_;
+    int handleCode_ = 5;  ///< the group of the current record's handle
     Section section_ = Section::None;
     RecordId block_ = -1;
     RecordId followed_ = -1;  ///< a POLYLINE or INSERT that VERTEX/ATTRIB/SEQEND records may follow

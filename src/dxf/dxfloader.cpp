@@ -11,11 +11,13 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace cad {
 
-const qsizetype kTypicalRecordBytes = 128;
-
 namespace {
+
+constexpr qsizetype kTypicalRecordBytes = 128;
 
 const QByteArrayView kBinarySentinel = "AutoCAD Binary DXF";
 const QByteArrayView kByteOrderMark = "\xEF\xBB\xBF";
@@ -55,11 +57,7 @@ public:
         if (looksLikeDwg(start))
             throw DxfError(name, 0, QStringLiteral("DXF ファイルではなく DWG 図面です。"));
 
-        // Room for the records of a typical drawing up front: growing the table as it
-        // fills would copy it again and again.
-        file_.records_.reserve(size_t(file_.bytes_.size() / kTypicalRecordBytes));
-        if (visitor_)
-            visitor_->start(file_.bytes_.size());
+        reserve(size_t(file_.bytes_.size() / kTypicalRecordBytes));
         qsizetype pos = start.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
         file_.headEnd_ = pos;
         int line = 1;
@@ -81,20 +79,19 @@ public:
                 throw DxfError(name, line, QStringLiteral("グループコード %1 に値がありません。ファイルが途中で切れています。").arg(*code));
             const LineSpan valueLine = lineAt(codeLine.next);
             const QByteArrayView value = QByteArrayView(file_.bytes_).sliced(valueLine.begin, valueLine.contentEnd - valueLine.begin);
-            for (const LineSpan& span : {codeLine, valueLine}) {
-                if (span.next - span.contentEnd == 2)
-                    ++crlf;
-                else if (span.next > span.contentEnd)
-                    ++lf;
-            }
+            // A line ends in 2 bytes (CR LF), 1 (LF) or none (the last one).
+            const qsizetype codeEnding = codeLine.next - codeLine.contentEnd;
+            const qsizetype valueEnding = valueLine.next - valueLine.contentEnd;
+            crlf += (codeEnding == 2) + (valueEnding == 2);
+            lf += (codeEnding == 1) + (valueEnding == 1);
 
             if (*code == 0 || file_.records_.empty()) {
-                if (!file_.records_.empty())
-                    file_.records_.back().end = pos;
+                if (file_.records_.size() == file_.records_.capacity())
+                    reserve(expectedRecords(pos));
                 DxfFile::Record record;
                 record.begin = pos;
                 record.line = line;
-                file_.records_.push_back(std::move(record));
+                file_.records_.push_back(record);
             }
             if (*code == 0) {
                 if (!codeStyleKnown) {
@@ -108,7 +105,6 @@ public:
                 if (type == "EOF") {
                     while (more()) {
                     }
-                    file_.records_.back().end = valueLine.next;
                     file_.tailBegin_ = valueLine.next;
                     finish(crlf, lf);
                     return;
@@ -131,6 +127,22 @@ public:
     }
 
 private:
+    // Room for the records of a typical drawing up front, and when that is full, for as
+    // many as the whole file holds at the density met so far, with a margin: the tables
+    // grow a few times, not by doubling, whose copies would both be held at the peak
+    // (a drawing of millions of tiny records is read within its memory).
+    void reserve(size_t records)
+    {
+        file_.records_.reserve(records);
+        if (visitor_)
+            visitor_->reserve(records);
+    }
+    size_t expectedRecords(qsizetype pos) const
+    {
+        const double perByte = double(file_.records_.size()) / double(std::max<qsizetype>(pos, 1));
+        return std::max(size_t(perByte * double(file_.bytes_.size()) * 1.125), file_.records_.size() * 9 / 8) + 64;
+    }
+
     // Reads the next block; false at the end of the file.
     bool more()
     {
@@ -170,6 +182,7 @@ private:
     void finish(qsizetype crlf, qsizetype lf)
     {
         file_.style_.lineEnding = crlf > lf ? "\r\n" : "\n";
+        file_.readRecords_ = RecordId(file_.records_.size());
         for (size_t i = 0; i + 1 < file_.records_.size(); ++i)
             file_.records_[i].next = RecordId(i + 1);
         if (visitor_)

@@ -35,11 +35,10 @@ QByteArrayView DxfTag::value() const
 QByteArrayView DxfTag::lineEnding() const
 {
     const QByteArrayView line = valueLine();
-    if (line.endsWith("\r\n"))
-        return "\r\n";
-    if (line.endsWith('\n'))
-        return "\n";
-    return {};
+    const qsizetype size = line.size();
+    if (size == 0 || line[size - 1] != '\n')
+        return {};
+    return size >= 2 && line[size - 2] == '\r' ? QByteArrayView("\r\n") : QByteArrayView("\n");
 }
 
 QByteArrayView DxfTag::trimmed() const

@@ -3,6 +3,7 @@
 #include "dxferror.h"
 #include "entitytags.h"
 
+#include <array>
 #include <cmath>
 
 namespace cad {
@@ -21,41 +22,60 @@ double realAt(const DxfTags& tags, int index, const TextFormat& format)
     return *value;
 }
 
-int integerOf(const DxfTags& tags, int code, const TextFormat& format)
+// Where the values a text is read from stand among its tags (-1: missing), found in one
+// pass over them: a list reads hundreds of thousands of texts.
+struct ReadFrom {
+    int string;
+    int layer;
+    int horizontal;  ///< 72
+    int vertical;    ///< 73
+    std::array<int, 3> first;      ///< 10, 20, 30
+    std::array<int, 3> second;     ///< 11, 21, 31
+    std::array<int, 3> extrusion;  ///< 210, 220, 230
+};
+
+ReadFrom readFrom(const DxfTags& tags)
 {
-    const int index = findDataTag(tags, code);
+    static constexpr std::array kCodes{1, 8, 72, 73, 10, 20, 30, 11, 21, 31, 210, 220, 230};
+    std::array<int, kCodes.size()> at;
+    findDataTags(tags, kCodes, at);
+    return {at[0], at[1], at[2], at[3], {at[4], at[5], at[6]}, {at[7], at[8], at[9]}, {at[10], at[11], at[12]}};
+}
+
+int integerAt(const DxfTags& tags, int index, const TextFormat& format)
+{
     if (index < 0)
         return 0;
     const DxfTag& tag = tags[size_t(index)];
     const std::optional<int64_t> value = parseInteger(tag.value());
     if (!value || *value < -32768 || *value > 32767)
         throw DxfError(format.fileName, tag.line,
-                       QStringLiteral("グループ %1 の値「%2」は整数ではありません。").arg(code).arg(excerpt(tag.value())));
+                       QStringLiteral("グループ %1 の値「%2」は整数ではありません。").arg(tag.code).arg(excerpt(tag.value())));
     return int(*value);
 }
 
-// A point stored in groups base, base + 10, base + 20; a missing coordinate is 0.
-std::optional<Point3> pointOf(const DxfTags& tags, int base, const TextFormat& format)
+// A point stored in groups base, base + 10, base + 20 (at those indexes); a missing
+// coordinate is 0, a missing first one no point.
+std::optional<Point3> pointAt(const DxfTags& tags, const std::array<int, 3>& at, const TextFormat& format)
 {
-    if (findDataTag(tags, base) < 0)
+    if (at[0] < 0)
         return std::nullopt;
     Point3 point{};
     for (int axis = 0; axis < 3; ++axis) {
-        const int index = findDataTag(tags, base + 10 * axis);
-        if (index >= 0)
-            point[size_t(axis)] = realAt(tags, index, format);
+        if (at[size_t(axis)] >= 0)
+            point[size_t(axis)] = realAt(tags, at[size_t(axis)], format);
     }
     return point;
 }
 
-Ocs ocsOf(const DxfTags& tags, const TextFormat& format)
+Ocs ocsOf(const DxfTags& tags, const ReadFrom& at, const TextFormat& format)
 {
-    return Ocs(pointOf(tags, 210, format).value_or(Point3{0, 0, 1}));
+    return Ocs(pointAt(tags, at.extrusion, format).value_or(Point3{0, 0, 1}));
 }
 
-Justification justificationIn(const DxfTags& tags, const TextFormat& format)
+Justification justificationIn(const DxfTags& tags, const ReadFrom& at, const TextFormat& format)
 {
-    return {integerOf(tags, 72, format), integerOf(tags, 73, format)};
+    return {integerAt(tags, at.horizontal, format), integerAt(tags, at.vertical, format)};
 }
 
 // Where a tag of the first AcDbText subclass goes when it is missing: before the second
@@ -132,17 +152,16 @@ Point3 operator+(const Point3& a, const Point3& b)
 TextProperties readText(const DxfTags& tags, const TextFormat& format)
 {
     TextProperties text;
-    const int string = findDataTag(tags, 1);
-    if (string >= 0)
-        text.string = format.codec.decode(tags[size_t(string)].value());
-    const int layer = findDataTag(tags, 8);
-    text.layer = layer >= 0 ? format.codec.decode(tags[size_t(layer)].trimmed()) : QStringLiteral("0");
-    text.justification = justificationIn(tags, format);
+    const ReadFrom at = readFrom(tags);
+    if (at.string >= 0)
+        text.string = format.codec.decode(tags[size_t(at.string)].value());
+    text.layer = at.layer >= 0 ? format.codec.decode(tags[size_t(at.layer)].trimmed()) : QStringLiteral("0");
+    text.justification = justificationIn(tags, at, format);
     text.alignment = alignmentOf(text.justification);
-    const Ocs ocs = ocsOf(tags, format);
-    const Point3 first = pointOf(tags, 10, format).value_or(Point3{});
+    const Ocs ocs = ocsOf(tags, at, format);
+    const Point3 first = pointAt(tags, at.first, format).value_or(Point3{});
     text.insertion = ocs.toWorld(first);
-    text.alignmentPoint = ocs.toWorld(pointOf(tags, 11, format).value_or(first));
+    text.alignmentPoint = ocs.toWorld(pointAt(tags, at.second, format).value_or(first));
     return text;
 }
 
@@ -169,7 +188,7 @@ bool setTextAlignment(DxfTags& tags, int alignment, const TextFormat& format)
     const std::optional<Justification> wanted = justificationOf(alignment);
     if (!wanted)
         throw DxfError(format.fileName, 0, QStringLiteral("位置合わせ %1 は 0～14 のいずれでもありません。").arg(alignment));
-    const std::optional<int> current = alignmentOf(justificationIn(tags, format));
+    const std::optional<int> current = alignmentOf(justificationIn(tags, readFrom(tags), format));
     if (current == alignment)
         return false;
     if (alignment == 0) {
@@ -207,12 +226,13 @@ bool setTextAlignment(DxfTags& tags, int alignment, const TextFormat& format)
 bool setTextInsertionPoint(DxfTags& tags, const Point3& world, const TextFormat& format, PointMove move)
 {
     requireFinite(world, format);
-    const Ocs ocs = ocsOf(tags, format);
-    const Point3 first = pointOf(tags, 10, format).value_or(Point3{});
+    const ReadFrom at = readFrom(tags);
+    const Ocs ocs = ocsOf(tags, at, format);
+    const Point3 first = pointAt(tags, at.first, format).value_or(Point3{});
     const Point3 target = ocs.fromWorld(world);
-    if (target == first && findDataTag(tags, 10) >= 0)
+    if (target == first && at.first[0] >= 0)
         return false;
-    if (const std::optional<Point3> second = pointOf(tags, 11, format); second && move == PointMove::WholeText)
+    if (const std::optional<Point3> second = pointAt(tags, at.second, format); second && move == PointMove::WholeText)
         setPoint(tags, 11, *second + (target - first), format);
     setPoint(tags, 10, target, format);
     return true;
@@ -221,11 +241,12 @@ bool setTextInsertionPoint(DxfTags& tags, const Point3& world, const TextFormat&
 bool setTextAlignmentPoint(DxfTags& tags, const Point3& world, const TextFormat& format, PointMove move)
 {
     requireFinite(world, format);
-    if (alignmentOf(justificationIn(tags, format)) == 0)
+    const ReadFrom at = readFrom(tags);
+    if (alignmentOf(justificationIn(tags, at, format)) == 0)
         return false;
-    const Ocs ocs = ocsOf(tags, format);
-    const Point3 first = pointOf(tags, 10, format).value_or(Point3{});
-    const std::optional<Point3> second = pointOf(tags, 11, format);
+    const Ocs ocs = ocsOf(tags, at, format);
+    const Point3 first = pointAt(tags, at.first, format).value_or(Point3{});
+    const std::optional<Point3> second = pointAt(tags, at.second, format);
     const Point3 target = ocs.fromWorld(world);
     if (second && target == *second)
         return false;

@@ -1,5 +1,7 @@
 #include "entitytags.h"
 
+#include <algorithm>
+
 namespace cad {
 
 namespace {
@@ -51,7 +53,12 @@ int xdataBegin(const DxfTags& tags)
     return int(tags.size());
 }
 
-int findDataTag(const DxfTags& tags, int code, int from)
+namespace {
+
+// The index of the first of the entity's own tags from `from` for which `stop` is true; -1
+// when there is none.
+template <typename Stop>
+int scanDataTags(const DxfTags& tags, int from, Stop stop)
 {
     const int limit = xdataBegin(tags);
     const int groupsEnd = subclassBegin(tags, limit);
@@ -61,11 +68,30 @@ int findDataTag(const DxfTags& tags, int code, int from)
             i = groupEnd(tags, i, limit);
             continue;
         }
-        if (tag.code == code)
+        if (stop(tag, i))
             return i;
         ++i;
     }
     return -1;
+}
+
+}  // namespace
+
+int findDataTag(const DxfTags& tags, int code, int from)
+{
+    return scanDataTags(tags, from, [code](const DxfTag& tag, int) { return tag.code == code; });
+}
+
+void findDataTags(const DxfTags& tags, std::span<const int> codes, std::span<int> found)
+{
+    std::fill(found.begin(), found.end(), -1);
+    scanDataTags(tags, 1, [&](const DxfTag& tag, int index) {
+        for (size_t i = 0; i < codes.size(); ++i) {
+            if (codes[i] == tag.code && found[i] < 0)
+                found[i] = index;
+        }
+        return false;
+    });
 }
 
 int findMarker(const DxfTags& tags, QByteArrayView marker, int nth)

@@ -3,10 +3,16 @@
 // and for inputs and outputs that are no regular files.
 
 #include "ezdxfpeer.h"
+#include "numberfield.h"
 #include "textscommands.h"
 #include "tsvfield.h"
 
 #include <QtTest>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -243,6 +249,68 @@ private slots:
         const QString out = dir_.filePath(QStringLiteral("out.dxf"));
         QCOMPARE(runTexts({QStringLiteral("resave"), drawing_, out}).exitCode, 0);
         QCOMPARE(contentOf(out), kDrawing);
+    }
+
+    // Every magnitude, plain and with an exponent, integers, fractions and random bits.
+    void formatsNumbersAsQtDoes()
+    {
+        std::vector<double> values{0.0, -0.0, 1.0, -1.0, 0.1 + 0.2, 1e15, 1e16, 1e17, 123456789012345680.0, 5e-324,
+                                   1.7976931348623157e308, 2.2250738585072014e-308};
+        for (int exponent = -30; exponent <= 30; ++exponent) {
+            for (double mantissa : {1.0, 1.5, 2.5, 9.99, 123.456, 1234567.0, 3.0000000000000004})
+                values.push_back(mantissa * std::pow(10.0, exponent));
+        }
+        for (int i = -20000; i <= 20000; ++i) {
+            for (double divisor : {1.0, 10.0, 100.0, 7.0})
+                values.push_back(i / divisor);
+        }
+        std::mt19937_64 random(7);
+        while (values.size() < 400000) {
+            const uint64_t bits = random();
+            double value;
+            std::memcpy(&value, &bits, sizeof value);
+            if (std::isfinite(value))
+                values.push_back(value);
+        }
+        for (double value : values) {
+            const QString expected = value == 0 ? QStringLiteral("0") : QString::number(value, 'g', QLocale::FloatingPointShortest);
+            char text[cli::kNumberSize];
+            const QString formatted = QString::fromLatin1(text, cli::formatNumber(value, text) - text);
+            if (formatted != expected)
+                QCOMPARE(formatted, expected);  // names the value that differs
+        }
+    }
+
+    // A drawing larger than the memory (a sparse file of 1 TiB): refused in words, nothing written.
+    void refusesADrawingLargerThanMemory_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("list") << QStringList{"list", "huge.dxf"};
+        QTest::newRow("resave") << QStringList{"resave", "huge.dxf", "out.dxf"};
+    }
+    void refusesADrawingLargerThanMemory()
+    {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("the sanitizer's allocator ends the program rather than fail an allocation");
+#endif
+        QFETCH(QStringList, arguments);
+        const QString huge = dir_.filePath(QStringLiteral("huge.dxf"));
+        {
+            QFile file(huge);
+            if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(1) << 40))
+                QSKIP("no sparse file of 1 TiB here");
+        }
+        const auto remove = qScopeGuard([&] { QFile::remove(huge); });
+        for (qsizetype i = 1; i < arguments.size(); ++i)
+            arguments[i] = dir_.filePath(arguments[i]);
+        QProcess process;
+        process.start(QStringLiteral(PELKO_TEXTS), arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(process.readAllStandardOutput().isEmpty());
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 QStringLiteral("pelko-texts: %1: メモリが足りないため、図面を読み込めませんでした。\n").arg(huge));
+        QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("out.dxf"))));
     }
 
     // Run as a program: a FIFO without a writer would hold an open for ever.

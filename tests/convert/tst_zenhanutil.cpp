@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <random>
+
 Q_DECLARE_METATYPE(TableConversion)
 
 namespace {
@@ -23,6 +25,51 @@ QString Widened(const QString& ascii)
     return wide;
 }
 
+// The conversion as replacing pair after pair over the whole text, in table order: what
+// the one-pass conversion must equal.
+QString PairByPair(QString text, TableConversion conversion)
+{
+    const bool toFull = conversion.direction == WidthDirection::ToFull;
+    for (const ZenHanPair& pair : ZenHanPairs(conversion.table))
+        text = ReplaceAll(text, toFull ? pair.half : pair.full, toFull ? pair.full : pair.half, false);
+    return text;
+}
+
+const TableConversion kConversions[] = {KatakanaToFull, KatakanaToHalf, DigitsToFull,   DigitsToHalf,
+                                        NumericToFull,  NumericToHalf,  AlphabetToFull, AlphabetToHalf,
+                                        SymbolsToFull,  SymbolsToHalf};
+
+// Every unit of the tables given, both sides, the two sound marks, and units next to
+// the tables that are in none (ヰ ヵ ヶ ヷ, hiragana, the half-width full stop, comma and
+// middle dot, a kanji, a control and a surrogate).
+QString UnitsOf(std::initializer_list<ZenHanTable> tables)
+{
+    QString units;
+    for (char16_t unit :
+         {0xFF9E, 0xFF9F, 0x30F0, 0x30F5, 0x30F6, 0x30F7, 0x304C, 0x3042, 0xFF61, 0xFF64, 0xFF65, 0x6F22, 0x0000, 0xD83D})
+        units += QChar(unit);
+    for (ZenHanTable table : tables)
+        units += Sides(table, true) + Sides(table, false);
+    QString unique;
+    for (QChar c : std::as_const(units)) {
+        if (!unique.contains(c))
+            unique += c;
+    }
+    return unique;
+}
+
+QString Units(std::initializer_list<QChar> units)
+{
+    return QString(units.begin(), qsizetype(units.size()));
+}
+
+QString Name(TableConversion conversion)
+{
+    static const char* const tables[] = {"Katakana", "Digits", "Numeric", "Alphabet", "Symbols"};
+    return QString::fromLatin1(tables[int(conversion.table)]) +
+           (conversion.direction == WidthDirection::ToFull ? QStringLiteral("ToFull") : QStringLiteral("ToHalf"));
+}
+
 }  // namespace
 
 class TestZenHanUtil : public QObject {
@@ -34,6 +81,8 @@ private Q_SLOTS:
     void convertByTable_data();
     void convertByTable();
     void afterPairRunsAfterEveryPair();
+    void onePassEqualsPairByPair_data();
+    void onePassEqualsPairByPair();
     void replaceAll_data();
     void replaceAll();
     void ignoreCaseMapsEveryGreekLetterWithIotaSubscript();
@@ -141,13 +190,66 @@ void TestZenHanUtil::afterPairRunsAfterEveryPair()
     QStringList seen;
     ConvertByTable(text, KatakanaToFull, [&] { seen.append(text); });
     QCOMPARE(seen.size(), 84);
-    QCOMPARE(seen.first(), "ヴｳ");  // the first pair has already been applied
+    QCOMPARE(seen.first(), "ヴウ");  // converted in one pass before the first call
     QCOMPARE(text, "ヴウ");
 
     QString empty;
     int calls = 0;
     ConvertByTable(empty, DigitsToHalf, [&] { ++calls; });
     QCOMPARE(calls, 10);
+}
+
+void TestZenHanUtil::onePassEqualsPairByPair_data()
+{
+    QTest::addColumn<TableConversion>("conversion");
+    for (TableConversion conversion : kConversions)
+        QTest::newRow(qPrintable(Name(conversion))) << conversion;
+}
+
+// Every sequence of two units of all tables (each conversion meets the others' units
+// too), every unit pair before a sound mark for the katakana, and random strings.
+void TestZenHanUtil::onePassEqualsPairByPair()
+{
+    QFETCH(TableConversion, conversion);
+    const auto check = [&](const QString& input) {
+        QString converted = input;
+        ConvertByTable(converted, conversion);
+        if (converted != PairByPair(input, conversion))
+            QCOMPARE(converted, PairByPair(input, conversion));  // names the input that differs
+    };
+
+    const QString all = UnitsOf({ZenHanTable::Katakana, ZenHanTable::Digits, ZenHanTable::Numeric,
+                                 ZenHanTable::Alphabet, ZenHanTable::Symbols});
+    for (QChar a : all) {
+        for (QChar b : all) {
+            check(Units({a, b}));
+            QVERIFY(!QTest::currentTestFailed());
+        }
+    }
+    if (conversion.table == ZenHanTable::Katakana) {
+        const QString kana = UnitsOf({ZenHanTable::Katakana});
+        for (QChar a : kana) {
+            for (QChar b : kana) {
+                for (QChar mark : {QChar(0xFF9E), QChar(0xFF9F)}) {
+                    check(Units({a, b, mark}));
+                    check(Units({a, mark, b}));
+                }
+                QVERIFY(!QTest::currentTestFailed());
+            }
+        }
+    }
+
+    std::mt19937 random(19);
+    std::uniform_int_distribution<qsizetype> pick(0, all.size() - 1);
+    std::uniform_int_distribution<int> length(0, 60);
+    std::uniform_int_distribution<int> anyUnit(0, 0xFFFF);
+    for (int i = 0; i < 20000; ++i) {
+        QString input;
+        for (int n = length(random); n > 0; --n)
+            input += n % 7 == 0 ? QChar(char16_t(anyUnit(random))) : all[pick(random)];
+        check(input);
+        QVERIFY(!QTest::currentTestFailed());
+    }
 }
 
 void TestZenHanUtil::replaceAll_data()
