@@ -13,7 +13,7 @@ expect() {  # expect DESCRIPTION COMMAND...
   if ! "$@" >/dev/null 2>&1; then echo "FAIL: $what"; failures=$((failures + 1)); fi
 }
 
-cpack -G DEB -B "$work/out" --config "$build/CPackConfig.cmake" >/dev/null
+cpack -G DEB -B "$work/out" -D CPACK_OUTPUT_FILE_PREFIX="$work/out" --config "$build/CPackConfig.cmake" >/dev/null
 deb=$(ls "$work"/out/pelko_*_amd64.deb)
 info=$(dpkg-deb --field "$deb" Package Version Depends Recommends Section)
 echo "$info"
