@@ -33,9 +33,19 @@ file(WRITE ${PROJECT_BINARY_DIR}/debian/changelog
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/debian/changelog.gz
   COMMAND gzip -9 -n -k -f changelog
   DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/debian VERBATIM)
-add_custom_target(pelko_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog.gz)
 install(FILES ${PROJECT_BINARY_DIR}/debian/copyright ${PROJECT_BINARY_DIR}/debian/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelko)
+# The manual pages, compressed as Debian keeps them.
+set(manuals)
+foreach(program pelko pelko-texts)
+  set(manual ${PROJECT_BINARY_DIR}/debian/${program}.1.gz)
+  add_custom_command(OUTPUT ${manual}
+    COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/linux/${program}.1 > ${manual}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/linux/${program}.1)
+  list(APPEND manuals ${manual})
+endforeach()
+install(FILES ${manuals} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+add_custom_target(pelko_debian_files ALL DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog.gz ${manuals})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pelko)

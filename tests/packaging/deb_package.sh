@@ -27,7 +27,8 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/pelko usr/bin/pelko-texts usr/share/applications/pelko.desktop \
             usr/share/icons/hicolor/scalable/apps/pelko.svg usr/share/icons/hicolor/48x48/apps/pelko.png \
-            usr/share/icons/hicolor/256x256/apps/pelko.png usr/share/doc/pelko/copyright usr/share/doc/pelko/changelog.gz; do
+            usr/share/icons/hicolor/256x256/apps/pelko.png usr/share/doc/pelko/copyright usr/share/doc/pelko/changelog.gz \
+            usr/share/man/man1/pelko.1.gz usr/share/man/man1/pelko-texts.1.gz; do
   expect "installs /$file" test -s "$root/$file"
 done
 desktop="$root/usr/share/applications/pelko.desktop"
