@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # pelko.exe from the zip, first started on a scaled screen (Wine's LogPixels) under a window
 # manager: both windows' frames, as the window manager reports them, lie on the work area and
-# neither covers the other; the drawing window keeps at least 320x240 of Qt's pixels.
+# neither covers the other; the drawing window keeps at least 320x240 of Qt's pixels; both
+# show Pelko's icon.
 # Usage: windows_on_scaled_screen.sh ZIP DPI WIDTHxHEIGHT [SCREENSHOT.png]
 set -euo pipefail
 if [[ -z "${PELKO_SCALED_DISPLAY:-}" ]]; then
@@ -43,10 +44,14 @@ read -r dl dt dr db < <(frame "$drawing")
 read -r ax ay aw ah _ < <(xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | tr ',' ' ')
 echo "# seen: $dpi dpi on $3: work area $ax,$ay ${aw}x$ah; main window $ml,$mt to $mr,$mb; drawing window $dl,$dt to $dr,$db"
 [[ -n "$screenshot" ]] && import -window root "$screenshot"
+# The icon Wine gives the window manager: counted pixels of the cyan band of Pelko's icon.
+band() { xprop -len 100000000 -id "$1" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | grep -o "\b$((0xff27c4e0))\b" | wc -l; }
+echo "# seen: icon band pixels: main window $(band "$main"), drawing window $(band "$drawing")"
 failures=0
 check() { if ! (( $2 )); then echo "FAIL: $1"; failures=$((failures + 1)); fi; }
 check "main window on the work area" "ml >= ax && mt >= ay && mr < ax + aw && mb < ay + ah"
 check "drawing window on the work area" "dl >= ax && dt >= ay && dr < ax + aw && db < ay + ah"
 check "the windows do not overlap" "dr < ml || dl > mr || db < mt || dt > mb"
 check "the drawing window keeps 320x240" "(dr - dl + 1) * 96 >= 320 * dpi && (db - dt + 1) * 96 >= 240 * dpi"
+check "both windows show Pelko's icon" "$(band "$main") > 0 && $(band "$drawing") > 0"
 exit $((failures > 0))
