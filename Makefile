@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 600
 JOBS  ?= $(shell nproc)
 SAMPLE ?= samples/sample.dxf
 
-.PHONY: all deps build run test bench fuzz deps-windows windows test-windows clean
+.PHONY: all deps build run test bench fuzz package deps-windows windows test-windows clean
 
 all: build
 
@@ -26,6 +26,10 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# dist/pelko_VERSION_amd64.deb: the programs, the desktop entry and icon, the licence.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench:
 	@scripts/install-deps --bench

@@ -17,6 +17,7 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   get_filename_component(path "${path}" REALPATH)
   list(APPEND pelko_runtime_dlls "${path}")
 endforeach()
+list(JOIN pelko_runtime_dlls "," pelko_compiler_dlls)
 foreach(module Core Gui Widgets)
   list(APPEND pelko_runtime_dlls "${PELKO_QT_PREFIX}/bin/Qt6${module}.dll")
 endforeach()
@@ -46,6 +47,12 @@ add_custom_target(windows_zip
   COMMAND ${CMAKE_STRIP} --strip-unneeded pelko-win64/pelko.exe pelko-win64/pelko-texts.exe
           pelko-win64/libstdc++-6.dll pelko-win64/libgcc_s_seh-1.dll pelko-win64/libwinpthread-1.dll
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/packaging/windows/README.txt" "${pelko_stage}/README.txt"
+  # The licences: ours, and those of everything else the zip ships, with how Qt was built.
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/LICENSE" "${pelko_stage}/LICENSE.txt"
+  COMMAND ${CMAKE_COMMAND} "-DOUTPUT=${pelko_stage}/THIRD-PARTY-NOTICES.txt" "-DRUNTIME_DLLS=${pelko_compiler_dlls}"
+          "-DQT_TRANSLATIONS=${PELKO_QT_TRANSLATIONS}/qtbase_ja.qm" -P "${CMAKE_SOURCE_DIR}/cmake/windowsnotices.cmake"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${pelko_stage}/source"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/scripts/build-qt-windows" "${pelko_stage}/source/"
   COMMAND ${CMAKE_COMMAND} -E copy "${pelko_runtime_dir}/platforms/qwindows.dll" "${pelko_stage}/platforms/"
   COMMAND ${CMAKE_COMMAND} -E copy "${pelko_runtime_dir}/styles/qwindowsvistastyle.dll" "${pelko_stage}/styles/"
   COMMAND ${CMAKE_COMMAND} -E copy "${pelko_runtime_dir}/translations/qtbase_ja.qm" "${pelko_stage}/translations/"

@@ -1,6 +1,7 @@
 #pragma once
 // The interface font. The designs ask for Tahoma; where it is missing (Linux),
-// a Japanese sans font stands in so that kana and kanji are drawn.
+// a Japanese sans font stands in so that kana and kanji are drawn, its full-width
+// forms twice as wide as the half-width ones.
 
 #include <QFont>
 

@@ -9,7 +9,9 @@
 #include "texts/PelkoUnit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -37,6 +39,16 @@ bool IsFirstCopy(SingleCopy& singleCopy, int argc, char* argv[])
     return handOff == SingleCopy::HandOff::FirstCopyEnded;
 }
 
+// The icon of both windows: the program's resource, drawn at several sizes.
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    const QDir resources(QStringLiteral(":/"));
+    for (const QString& name : resources.entryList({QStringLiteral("pelko-*.png")}))
+        icon.addFile(resources.filePath(name));
+    return icon;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -47,6 +59,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     InstallFontSubstitutes();
+    QApplication::setWindowIcon(ProgramIcon());
     // The interface is Japanese whatever the system language: Qt's own buttons and
     // file dialog too.
     QTranslator qtTexts;

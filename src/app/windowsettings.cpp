@@ -2,6 +2,8 @@
 
 #include "dialogs/integertext.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -42,11 +44,19 @@ std::optional<int32_t> ReadIniInteger(QStringView text)
     return TryParseInteger(text);
 }
 
-WindowSettings::WindowSettings(const QString& besideExecutable) : path_(UsableSettingsPath(besideExecutable)) {}
+WindowSettings::WindowSettings(const QString& besideExecutable)
+    : path_(UsableSettingsPath(besideExecutable)), besideExecutable_(besideExecutable)
+{
+}
+
+QString WindowSettings::readPath() const
+{
+    return QFileInfo::exists(path_) ? path_ : besideExecutable_;
+}
 
 std::optional<int32_t> WindowSettings::readInteger(const QString& section, const QString& key) const
 {
-    const QSettings ini(path_, QSettings::IniFormat);
+    const QSettings ini(readPath(), QSettings::IniFormat);
     const QVariant value = ini.value(section + u'/' + key);
     if (!value.isValid())
         return std::nullopt;
@@ -55,6 +65,13 @@ std::optional<int32_t> WindowSettings::readInteger(const QString& section, const
 
 bool WindowSettings::writeIntegers(const QString& section, const std::vector<std::pair<QString, int32_t>>& values) const
 {
+    if (readPath() != path_ && QFileInfo::exists(besideExecutable_)) {
+        // The user's copy starts as the file beside the executable, so that what else it
+        // holds carries over; writable, though the original is not.
+        QDir().mkpath(QFileInfo(path_).path());
+        if (QFile::copy(besideExecutable_, path_))
+            QFile::setPermissions(path_, QFile::permissions(path_) | QFile::ReadOwner | QFile::WriteOwner);
+    }
     QSettings ini(path_, QSettings::IniFormat);
     ini.beginGroup(section);
     for (const auto& [key, value] : values)

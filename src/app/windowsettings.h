@@ -21,10 +21,12 @@ class WindowSettings {
 public:
     // `besideExecutable`: the settings file beside the executable. Where it cannot be
     // written (a program installed for all users, run by one of them), the user's own
-    // copy in the configuration folder is read and written instead, as Windows does.
+    // copy in the configuration folder is read and written instead, as Windows does;
+    // until that copy exists, the file beside the executable is read, and the first write
+    // starts the copy from it.
     explicit WindowSettings(const QString& besideExecutable);
 
-    // The file read and written.
+    // The file written.
     const QString& path() const { return path_; }
 
     // The integer stored under `key` of `section`; none when the key is missing or its
@@ -34,5 +36,8 @@ public:
     bool writeIntegers(const QString& section, const std::vector<std::pair<QString, int32_t>>& values) const;
 
 private:
+    QString readPath() const;
+
     QString path_;
+    QString besideExecutable_;
 };

@@ -1,17 +1,18 @@
 // pelko-texts: list, apply and resave the TEXT entities of a DXF drawing.
 
+#include "consoleoutput.h"
 #include "textscommands.h"
 
 #include <QCoreApplication>
 
-#include <cstdio>
-
 int main(int argc, char* argv[])
 {
+    // The arguments as the system gives them, UTF-16 on Windows: file names outside the
+    // code page stay whole.
     QCoreApplication application(argc, argv);
     const cli::CommandResult result = cli::runTexts(QCoreApplication::arguments().mid(1));
-    std::fwrite(result.output.constData(), 1, size_t(result.output.size()), stdout);
+    cli::writeOutput(stdout, result.output);
     if (!result.message.isEmpty())
-        std::fprintf(stderr, "pelko-texts: %s\n", result.message.toUtf8().constData());
+        cli::writeOutput(stderr, QStringLiteral("pelko-texts: %1\n").arg(result.message).toUtf8());
     return result.exitCode;
 }

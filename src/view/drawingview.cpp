@@ -341,16 +341,24 @@ QMargins marginsOf(const QWidget& window)
 
 void DrawingView::placeBeside(const QWidget& mainWindow)
 {
-    const QScreen* screen = mainWindow.screen() ? mainWindow.screen() : QGuiApplication::primaryScreen();
-    setFrame(besideFrame(mainWindow.frameGeometry(), size().grownBy(frameMargins()), screen->availableGeometry()));
+    const QSize client = size();
+    place([this, client, anchor = QPointer<const QWidget>(&mainWindow)] {
+        if (!anchor)
+            return frameGeometry();
+        const QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+        return besideFrame(anchor->frameGeometry(), client.grownBy(frameMargins()), screen->availableGeometry());
+    });
 }
 
 void DrawingView::placeFrame(const QRect& frame)
 {
-    const QScreen* screen = QGuiApplication::screenAt(frame.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    setFrame(fittedFrame(frame, screen->availableGeometry()));
+    place([this, frame] {
+        const QScreen* screen = QGuiApplication::screenAt(frame.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        const QRect mainFrame = mainWindow_ ? mainWindow_->frameGeometry() : QRect();
+        return rememberedFrame(frame, mainFrame, screen->availableGeometry());
+    });
 }
 
 QRect DrawingView::normalFrame() const
@@ -366,11 +374,25 @@ QMargins DrawingView::frameMargins() const
     return own.isNull() && mainWindow_ ? marginsOf(*mainWindow_) : own;
 }
 
-void DrawingView::setFrame(const QRect& frame)
+int DrawingView::framedWindows() const
 {
-    // Until the window system has framed the window its margins are a guess; the frame
-    // is placed again once they are known.
-    unframedPlace_ = marginsOf(*this).isNull() ? std::optional(frame) : std::nullopt;
+    return int(!marginsOf(*this).isNull()) + int(mainWindow_ && !marginsOf(*mainWindow_).isNull());
+}
+
+void DrawingView::place(std::function<QRect()> placement)
+{
+    placement_ = std::move(placement);
+    applyPlacement();
+}
+
+void DrawingView::applyPlacement()
+{
+    // Until the window system has framed this window and the main window, their frames
+    // are guesses; the placement is made again as each frame becomes known.
+    const QRect frame = placement_();
+    placedWithFramed_ = framedWindows();
+    if (placedWithFramed_ == (mainWindow_ ? 2 : 1))
+        placement_ = nullptr;
     resize(frame.size().shrunkBy(frameMargins()));
     move(frame.topLeft());  // the frame's top left
 }
@@ -379,8 +401,8 @@ void DrawingView::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
     // A window manager frames a window after it is shown, and moves it as it does.
-    if (unframedPlace_ && !marginsOf(*this).isNull())
-        setFrame(*unframedPlace_);
+    if (placement_ && framedWindows() > placedWithFramed_)
+        applyPlacement();
 }
 
 void DrawingView::closeEvent(QCloseEvent* event)
@@ -409,6 +431,9 @@ void DrawingView::closeEvent(QCloseEvent* event)
 
 bool DrawingView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == mainWindow_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && placement_
+        && framedWindows() > placedWithFramed_)
+        applyPlacement();
     if (watched == mainWindow_ && event->type() == QEvent::Close && !closing_ && isVisible()) {
         closedByMainWindow_ = true;
         const bool closed = close();

@@ -53,7 +53,8 @@ public:
     // Puts this window, frame and all, beside `mainWindow` on its screen, not covering it.
     void placeBeside(const QWidget& mainWindow);
     // Puts this window's frame at `frame`, moved and made smaller as needed to lie entirely
-    // on the screen it is on (the primary screen when it is on none).
+    // on the screen it is on (the primary screen when it is on none); where it would still
+    // cover the paired main window, beside that instead (as placeBeside, at its size).
     void placeFrame(const QRect& frame);
     // The frame this window has in its normal state (not minimised or maximised).
     QRect normalFrame() const;
@@ -103,7 +104,12 @@ private:
     void showPickHint();
     void findCaretText();
     QMargins frameMargins() const;
-    void setFrame(const QRect& frame);
+    // How many of this window and the main window the window system has framed.
+    int framedWindows() const;
+    // Puts this window's frame where `placement` says, now and again as the frames of
+    // this window and the main window become known.
+    void place(std::function<QRect()> placement);
+    void applyPlacement();
 
     DrawingHostConnector& connector_;
     std::unique_ptr<HostWindow> hostWindow_;
@@ -119,7 +125,8 @@ private:
     QEventLoop* pickLoop_ = nullptr;
     bool closeAfterPick_ = false;
     QPointer<QWidget> mainWindow_;
-    std::optional<QRect> unframedPlace_;  ///< a frame placed before the window system framed the window
+    std::function<QRect()> placement_;  ///< made before both windows were framed
+    int placedWithFramed_ = 0;           ///< framedWindows() when it was last made
     bool closing_ = false;
     bool closedByMainWindow_ = false;
 };

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -42,20 +43,40 @@ QString idOf(const QWidget& window)
     return QStringLiteral("0x%1").arg(window.winId(), 0, 16);
 }
 
-// The captions of the top-level windows of process `pid`.
-QStringList captionsOf(qint64 pid)
+// The top-level windows of process `pid`.
+QStringList windowsOf(qint64 pid)
 {
-    QStringList captions;
+    QStringList windows;
     const QString tree = run("xwininfo", {"-root", "-children"});
     const QRegularExpression windowLine(QStringLiteral("^\\s+(0x[0-9a-f]+) "), QRegularExpression::MultilineOption);
     for (const QRegularExpressionMatch& window : windowLine.globalMatch(tree)) {
         const QString id = window.captured(1);
         if (run("xprop", {"-id", id, "-notype", "_NET_WM_PID"}).trimmed() == QStringLiteral("_NET_WM_PID = %1").arg(pid))
-            captions.append(captionOf(id));
+            windows.append(id);
     }
+    return windows;
+}
+
+// The captions of the top-level windows of process `pid`.
+QStringList captionsOf(qint64 pid)
+{
+    QStringList captions;
+    for (const QString& window : windowsOf(pid))
+        captions.append(captionOf(window));
     captions.removeAll(QString());
     captions.sort();
     return captions;
+}
+
+// The sizes of the icon the window system shows for a window (_NET_WM_ICON), as "WxH".
+QStringList iconSizesOf(const QString& window)
+{
+    const QString icon = run("xprop", {"-len", "100000000", "-id", window, "-notype", "_NET_WM_ICON"});
+    QStringList sizes;
+    const QRegularExpression header(QStringLiteral("Icon \\((\\d+) x (\\d+)\\)"));
+    for (const QRegularExpressionMatch& size : header.globalMatch(icon))
+        sizes.append(size.captured(1) + u'x' + size.captured(2));
+    return sizes;
 }
 
 // Reads `captions` again until there are `count` of them or some seconds have passed:
@@ -97,6 +118,16 @@ void TestCaptions::programWindows()
     QVERIFY(pelko.waitForStarted());
     const QStringList expected = {"Rore23_RozevUduv ('23.2.11)", "sample.dxf - 図面"};
     QCOMPARE(awaited([&] { return captionsOf(pelko.processId()); }, expected.size()), expected);
+    // Both windows show Pelko's icon, drawn at each of its sizes.
+    const QStringList iconSizes = {"16x16", "24x24", "32x32", "48x48", "64x64", "256x256"};
+    for (const QString& window : windowsOf(pelko.processId())) {
+        if (captionOf(window).isEmpty())
+            continue;
+        QStringList sizes = iconSizesOf(window);
+        const auto width = [](const QString& size) { return size.section(u'x', 0, 0).toInt(); };
+        std::sort(sizes.begin(), sizes.end(), [&](const QString& a, const QString& b) { return width(a) < width(b); });
+        QCOMPARE(sizes, iconSizes);
+    }
     pelko.kill();
     pelko.waitForFinished();
 }

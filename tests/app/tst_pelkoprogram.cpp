@@ -1,6 +1,7 @@
 #include "app/pelkoprogram.h"
 #include "common/recordingmessages.h"
 #include "texts/PelkoUnit.h"
+#include "view/windowplacement.h"
 
 #include <QAction>
 #include <QFile>
@@ -191,7 +192,8 @@ void TestPelkoProgram::drawingWindowRemembersItsPlaceAndSize()
     {
         PelkoProgram program(ini);
         program.show(sampleCopy("a.dxf"));
-        program.drawingView.setGeometry(60, 50, 500, 400);
+        // Below the main window, clear of it, so that it is kept as it was.
+        program.drawingView.setGeometry(60, program.mainForm.frameGeometry().bottom() + 20, 500, 250);
         frame = program.drawingView.frameGeometry();
         QVERIFY(program.mainForm.close());
     }
@@ -205,49 +207,69 @@ void TestPelkoProgram::drawingWindowRemembersItsPlaceAndSize()
     PelkoProgram next(ini);
     next.show();
     QCOMPARE(next.drawingView.frameGeometry(), frame);
-    QCOMPARE(next.drawingView.size(), QSize(500, 400));
+    QCOMPARE(next.drawingView.size(), QSize(500, 250));
 }
+
+// Where a remembered drawing window goes, the main window at the top left.
+enum class Place { Kept, AtTheRightEdge, BesideTheMainWindow, WhereItKeepsMostRoom, AsOnAFirstStart };
+Q_DECLARE_METATYPE(Place)
 
 void TestPelkoProgram::rememberedPlace_data()
 {
-    // Frames relative to the screen's free area: no size means beside the main window,
-    // a null size all of the area.
     QTest::addColumn<QByteArray>("section");
-    QTest::addColumn<QSize>("size");
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QSize>("size");  ///< the frame's, before it is bounded by the screen
+    QTest::newRow("clear of the main window: kept") << QByteArray("Left=400\nTop=20\nWidth=300\nHeight=250\n")
+                                                    << Place::Kept << QSize(300, 250);
     QTest::newRow("off the screen: at its right edge") << QByteArray("Left=5000\nTop=-300\nWidth=450\nHeight=350\n")
-                                                       << QSize(450, 350);
-    QTest::newRow("larger than the screen: all of it") << QByteArray("Left=0\nTop=0\nWidth=9000\nHeight=9000\n")
-                                                       << QSize(0, 0);
-    QTest::newRow("no size") << QByteArray("Left=10\nTop=10\n") << QSize();
-    QTest::newRow("empty size") << QByteArray("Left=10\nTop=10\nWidth=0\nHeight=300\n") << QSize();
-    QTest::newRow("no integer") << QByteArray("Left=x10\nTop=10\nWidth=450\nHeight=350\n") << QSize();
+                                                       << Place::AtTheRightEdge << QSize(450, 350);
+    QTest::newRow("covering the main window: beside it") << QByteArray("Left=30\nTop=40\nWidth=420\nHeight=300\n")
+                                                         << Place::BesideTheMainWindow << QSize(420, 300);
+    QTest::newRow("larger than the screen: made smaller, clear of the main window")
+        << QByteArray("Left=0\nTop=0\nWidth=9000\nHeight=9000\n") << Place::WhereItKeepsMostRoom << QSize(9000, 9000);
+    QTest::newRow("no size") << QByteArray("Left=10\nTop=10\n") << Place::AsOnAFirstStart << QSize();
+    QTest::newRow("empty size") << QByteArray("Left=10\nTop=10\nWidth=0\nHeight=300\n") << Place::AsOnAFirstStart
+                                << QSize();
+    QTest::newRow("no integer") << QByteArray("Left=x10\nTop=10\nWidth=450\nHeight=350\n") << Place::AsOnAFirstStart
+                                << QSize();
 }
 
 void TestPelkoProgram::rememberedPlace()
 {
     QFETCH(QByteArray, section);
+    QFETCH(Place, place);
     QFETCH(QSize, size);
     RecordingMessages messages;
-    QRect expected;
-    if (size == QSize(0, 0))
-        expected = available();
-    else if (size.isValid())
-        expected = QRect(available().right() + 1 - size.width(), available().top(), size.width(), size.height());
-    else {
-        QFile::remove(dir.filePath("none.ini"));
-        PelkoProgram beside(dir.filePath("none.ini"));
-        beside.show();
-        expected = beside.drawingView.frameGeometry();
-    }
-
-    const QString ini = dir.filePath("place.ini");
-    QFile file(ini);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[DrawingWindow]\n" + section);
-    file.close();
-    PelkoProgram program(ini);
+    const QByteArray mainPlace("[RozevUduv]\nLeft=0\nTop=0\n");
+    const auto writeIni = [this](const QString& name, const QByteArray& content) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    writeIni("place.ini", mainPlace + "[DrawingWindow]\n" + section);
+    PelkoProgram program(dir.filePath("place.ini"));
     program.show();
+    const QRect mainFrame = program.mainForm.frameGeometry();
+    QCOMPARE(mainFrame.topLeft(), QPoint(0, 0));
+
+    const QRect screen = available();
+    QRect expected(QPoint(), size.boundedTo(screen.size()));
+    switch (place) {
+    case Place::Kept: expected.moveTo(400, 20); break;
+    case Place::AtTheRightEdge: expected.moveTo(screen.right() + 1 - size.width(), screen.top()); break;
+    case Place::BesideTheMainWindow: expected.moveTo(mainFrame.right() + 1 + 8, screen.top()); break;
+    case Place::WhereItKeepsMostRoom: expected = cad::besideFrame(mainFrame, size, screen); break;
+    case Place::AsOnAFirstStart: {
+        writeIni("none.ini", mainPlace);
+        PelkoProgram first(dir.filePath("none.ini"));
+        first.show();
+        expected = first.drawingView.frameGeometry();
+        break;
+    }
+    }
     QCOMPARE(program.drawingView.frameGeometry(), expected);
+    QVERIFY(screen.contains(expected));
+    QVERIFY(!expected.intersects(mainFrame));
 }
 
 QTEST_MAIN(TestPelkoProgram)

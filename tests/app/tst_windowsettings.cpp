@@ -1,8 +1,35 @@
 #include "app/windowsettings.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+// Root may write any file: the checks of a read-only file run with the rights of an
+// ordinary user (nobody) while this lives.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser() : root_(geteuid() == 0) { ok_ = !root_ || seteuid(65534) == 0; }
+    ~AsOrdinaryUser()
+    {
+        if (root_)
+            (void)seteuid(0);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    bool root_;
+    bool ok_ = true;
+};
+
+constexpr QFile::Permissions everyoneReads = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+constexpr QFile::Permissions everyoneEnters = everyoneReads | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+
+}  // namespace
 
 class TestWindowSettings : public QObject {
     Q_OBJECT
@@ -28,6 +55,7 @@ private Q_SLOTS:
     void readInteger();
     void writeThenRead();
     void userCopyWhereTheExecutableFolderIsNotWritable();
+    void readOnlyFileBesideReadUntilTheUserHasACopy();
     void nothingWritable();
 };
 
@@ -135,6 +163,41 @@ void TestWindowSettings::userCopyWhereTheExecutableFolderIsNotWritable()
     QCOMPARE(settings.path(), config.filePath(QCoreApplication::applicationName() + "/pelko.ini"));
     QVERIFY(settings.writeIntegers("RozevUduv", {{"Left", 7}}));
     QCOMPARE(WindowSettings(beside).readInteger("RozevUduv", "Left"), std::optional<int32_t>(7));
+}
+
+// A program installed for all users, its settings file beside it read-only to the user.
+void TestWindowSettings::readOnlyFileBesideReadUntilTheUserHasACopy()
+{
+    QTemporaryDir dir;
+    const QString beside = dir.filePath("pelko.ini");
+    const QByteArray original("[RozevUduv]\nLeft=120\nTop=30\n[Host]\nProgID=Other.Application\n");
+    QFile file(beside);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(original);
+    file.close();
+    QVERIFY(QFile::setPermissions(beside, everyoneReads));
+    QVERIFY(QFile::setPermissions(dir.path(), everyoneEnters | QFile::WriteOwner));
+    QTemporaryDir userConfig;  // the user's own, so writable by them
+    QVERIFY(QFile::setPermissions(userConfig.path(), everyoneEnters | QFile::WriteOwner | QFile::WriteGroup
+                                                         | QFile::WriteOther));
+    qputenv("XDG_CONFIG_HOME", userConfig.path().toLocal8Bit());
+    const QString userCopy = userConfig.filePath(QCoreApplication::applicationName() + "/pelko.ini");
+    {
+        const AsOrdinaryUser user;
+        QVERIFY(user.ok());
+        const WindowSettings settings(beside);
+        QCOMPARE(settings.path(), userCopy);
+        QCOMPARE(settings.readInteger("RozevUduv", "Left"), std::optional<int32_t>(120));
+        QCOMPARE(settings.readInteger("RozevUduv", "Top"), std::optional<int32_t>(30));
+
+        QVERIFY(settings.writeIntegers("RozevUduv", {{"Left", 7}}));
+        QCOMPARE(WindowSettings(beside).readInteger("RozevUduv", "Left"), std::optional<int32_t>(7));
+        QCOMPARE(WindowSettings(beside).readInteger("RozevUduv", "Top"), std::optional<int32_t>(30));
+    }
+    QSettings copy(userCopy, QSettings::IniFormat);
+    QCOMPARE(copy.value("Host/ProgID").toString(), QStringLiteral("Other.Application"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), original);
 }
 
 void TestWindowSettings::nothingWritable()
