@@ -4,7 +4,7 @@ BUILD_WIN ?= build-win
 JOBS  ?= $(shell nproc)
 SAMPLE ?= samples/sample.dxf
 
-.PHONY: all deps build run test bench deps-windows windows test-windows clean
+.PHONY: all deps build run test test-sanitize bench deps-windows windows test-windows clean
 
 all: build
 
@@ -24,6 +24,19 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The Linux suite once more, built for debugging with AddressSanitizer and
+# UndefinedBehaviorSanitizer: a memory or undefined-behaviour fault fails the run.
+# Leaks of the libraries underneath that the program cannot free are listed in
+# tests/sanitizer/leaks.supp.
+SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+test-sanitize: deps
+	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE)"
+	cmake --build $(BUILD)-sanitize -j $(JOBS)
+	cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_stack_use_after_return=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/leaks.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 bench:
 	@scripts/install-deps --bench
@@ -51,4 +64,4 @@ test-windows: windows
 	scripts/test-windows $(BUILD_WIN)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD_WIN) dist
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-sanitize $(BUILD_WIN) dist
