@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 600
 JOBS  ?= $(shell nproc)
 SAMPLE ?= samples/sample.dxf
 
-.PHONY: all deps build run test bench fuzz package deps-windows windows test-windows clean
+.PHONY: all deps build run test test-sanitize bench fuzz package deps-windows windows test-windows clean
 
 all: build
 
@@ -30,6 +30,19 @@ test: build
 # dist/pelko_VERSION_amd64.deb: the programs, the desktop entry and icon, the licence.
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# The Linux suite once more, built for debugging with AddressSanitizer and
+# UndefinedBehaviorSanitizer: a memory or undefined-behaviour fault fails the run.
+# Leaks of the libraries underneath that the program cannot free are listed in
+# tests/sanitizer/leaks.supp.
+SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+test-sanitize: deps
+	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE)"
+	cmake --build $(BUILD)-sanitize -j $(JOBS)
+	cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_stack_use_after_return=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/leaks.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 bench:
 	@scripts/install-deps --bench
@@ -63,4 +76,4 @@ test-windows: windows
 	scripts/test-windows $(BUILD_WIN)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD_WIN) $(BUILD_FUZZ) dist
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-sanitize $(BUILD_WIN) $(BUILD_FUZZ) dist

@@ -3,6 +3,7 @@
 #include "numberfield.h"
 #include "tsvfield.h"
 
+#include "dxf/drawinglock.h"
 #include "dxf/dxferror.h"
 #include "dxf/regularfile.h"
 
@@ -11,7 +12,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <map>
+#include <new>
 
 namespace cli {
 
@@ -86,15 +89,26 @@ void applyEdits(cad::DxfDocument& document, const std::vector<Edit>& edits, cons
 
 namespace {
 
+// How long a command waits for another Pelko process to finish with the drawing.
+constexpr std::chrono::seconds kLockWait{30};
+
 void apply(const QString& drawing, const QString& editsPath)
 {
     QFile file;
     cad::openRegularFile(file, editsPath);
     const std::vector<Edit> edits = parseEdits(file.readAll(), editsPath);
+    // Held from the read to the save: a second apply reads what the first has saved.
+    const cad::DrawingLock lock(drawing, kLockWait);
     cad::DxfDocument document = cad::DxfDocument::open(drawing);
     applyEdits(document, edits, editsPath);
     if (document.isModified())
         document.save(drawing);
+}
+
+void resave(const QString& drawing, const QString& output)
+{
+    const cad::DrawingLock lock(output, kLockWait);
+    cad::DxfDocument::open(drawing).save(output);
 }
 
 }  // namespace
@@ -112,8 +126,10 @@ CommandResult runTexts(const QStringList& arguments)
         if (command == QLatin1String("apply"))
             apply(arguments[1], arguments[2]);
         else
-            cad::DxfDocument::open(arguments[1]).save(arguments[2]);
+            resave(arguments[1], arguments[2]);
         return {};
+    } catch (const std::bad_alloc&) {
+        return {1, {}, cad::outOfMemory()};
     } catch (const std::exception& error) {
         return {1, {}, QString::fromUtf8(error.what())};
     }

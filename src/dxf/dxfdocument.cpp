@@ -7,6 +7,7 @@
 #include "savefile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <limits>
 #include <new>
@@ -53,7 +54,9 @@ DxfDocument DxfDocument::open(const QString& path)
     return readWithin(path, [&] {
         DxfIndex index;
         DxfFile content = DxfFile::read(file, path, &index);
-        return DxfDocument(std::move(content), std::move(index));
+        DxfDocument document(std::move(content), std::move(index));
+        document.disk_ = diskStateOf(file);
+        return document;
     });
 }
 
@@ -66,9 +69,17 @@ DxfDocument DxfDocument::fromBytes(QByteArray bytes, const QString& name)
     });
 }
 
-void DxfDocument::save(const QString& path) const
+void DxfDocument::save(const QString& path, ChangedOnDisk changed)
 {
-    saveWithBackup(path, [this](QIODevice& out) { return file_.write(out); });
+    const bool ownFile = !file_.name().isEmpty() && QFileInfo(path) == QFileInfo(file_.name());
+    const std::optional<DiskState> expected = ownFile && changed == ChangedOnDisk::Refuse ? disk_ : std::nullopt;
+    disk_ = saveWithBackup(path, [this](QIODevice& out) { return file_.write(out); }, expected);
+    file_.setName(path);
+}
+
+bool DxfDocument::isChangedOnDisk() const
+{
+    return disk_ && changedSince(file_.name(), *disk_);
 }
 
 QByteArray DxfDocument::toBytes() const

@@ -4,6 +4,7 @@
 // addressed by an EntityId that stays valid, and unique, for the life of the document;
 // `key` gives the string the automation interface hands out as the entity's handle.
 
+#include "diskstate.h"
 #include "dxfcodec.h"
 #include "dxffile.h"
 #include "dxfindex.h"
@@ -36,13 +37,20 @@ public:
     DxfDocument& operator=(DxfDocument&&) noexcept;
     ~DxfDocument();
 
-    // Atomic; the file it replaces is kept as NAME.bak. Throws DxfError.
-    void save(const QString& path) const;
+    // What a save does when the document's own file no longer holds what was read of it
+    // (or saved to it last): another program has changed it.
+    enum class ChangedOnDisk { Refuse, Overwrite };
+    // Atomic; the file it replaces is kept as NAME.bak; the document is then the saved
+    // file's. Throws DxfError, and ChangedOnDiskError (nothing changed) when saving over
+    // its own file that has changed on disk, unless told to overwrite it. The caller
+    // holds the drawing's lock (drawinglock.h).
+    void save(const QString& path, ChangedOnDisk changed = ChangedOnDisk::Refuse);
     QByteArray toBytes() const;
     bool isModified() const { return file_.isModified(); }
+    // The document's file no longer holds what was read of it or saved to it last.
+    bool isChangedOnDisk() const;
 
     const QString& fileName() const { return file_.name(); }
-    void setFileName(const QString& path) { file_.setName(path); }  ///< after saving it elsewhere
     QByteArray version() const;  ///< $ACADVER; "AC1009" without one
     const DxfCodec& codec() const { return codec_; }
     bool hasHandles() const { return index_.anyHandle; }
@@ -127,6 +135,7 @@ private:
     mutable std::optional<QHash<QString, bool>> layers_;
     DxfCodec codec_;
     int version_;
+    std::optional<DiskState> disk_;  ///< what the file held when read or saved; none: no file
 };
 
 }  // namespace cad

@@ -17,6 +17,15 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// Why a file could not be opened, read or written, in Japanese, the system's own words
+// (in parentheses) after: "ディスクに空きがないため保存できませんでした。（No space left
+// on device）". `outcome` is what failed ("保存できませんでした"), `error` the errno
+// (0: none known), `reason` the system's text, `unchanged` adds
+// "ファイルは元のままです。". `reason` serves where `error` is 0.
+QString fileFailure(const QString& outcome, int error, const QString& reason = {}, bool unchanged = true);
+// Running out of memory, which changes nothing.
+QString outOfMemory();
+
 // Input shown in a message: control characters (and halves of surrogate pairs standing
 // alone) as \uXXXX, so that a terminal shows them rather than obeying them, and no more
 // than `limit` characters of it, "…" marking a cut; a negative `limit` keeps it whole.

@@ -7,7 +7,6 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,9 +21,9 @@ namespace {
     throw DxfError(path, 0, QStringLiteral("通常のファイルではありません（FIFO、デバイス、フォルダーなど）。"));
 }
 
-[[noreturn]] void refuseUnopened(const QString& path, const QString& reason)
+[[noreturn]] void refuseUnopened(const QString& path, int error, const QString& reason = {})
 {
-    throw DxfError(path, 0, QStringLiteral("ファイルを開けません（%1）。").arg(reason));
+    throw DxfError(path, 0, fileFailure(QStringLiteral("開けませんでした"), error, reason, false));
 }
 
 }  // namespace
@@ -36,7 +35,7 @@ void openRegularFile(QFile& file, const QString& path)
     // file's place after a look at its name would still be caught.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        refuseUnopened(path, QString::fromLocal8Bit(std::strerror(errno)));
+        refuseUnopened(path, errno);
     struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
@@ -45,13 +44,13 @@ void openRegularFile(QFile& file, const QString& path)
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        refuseUnopened(path, file.errorString());
+        refuseUnopened(path, 0, file.errorString());
     }
 #else
     requireRegularOrMissing(path);
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
-        refuseUnopened(path, file.errorString());
+        refuseUnopened(path, 0, file.errorString());
 #endif
 }
 

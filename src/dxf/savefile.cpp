@@ -6,10 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cerrno>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/stat.h>
@@ -19,6 +23,8 @@
 namespace cad {
 
 namespace {
+
+const QString kNotSaved = QStringLiteral("保存できませんでした");
 
 #ifdef Q_OS_UNIX
 // A write past the process's file size limit raises SIGXFSZ, which ends the process;
@@ -54,19 +60,6 @@ bool flushedToDisk(QSaveFile& out)
     return true;
 }
 
-QString writeFailure(int error, const QString& reason)
-{
-    if (error == ENOSPC
-#ifdef EDQUOT
-        || error == EDQUOT
-#endif
-    )
-        return QStringLiteral("ディスクに空きがないため保存できませんでした。ファイルは元のままです。");
-    if (error == EFBIG)
-        return QStringLiteral("ファイルが大きすぎるため保存できませんでした。ファイルは元のままです。");
-    return QStringLiteral("ファイルに書き込めません（%1）。ファイルは元のままです。").arg(reason);
-}
-
 // The new file takes the owner and mode of the one it replaces (found through symbolic
 // links). An owner the process may not give is left; a set-user or set-group bit then
 // goes too, so that no one gains rights through the save.
@@ -87,28 +80,58 @@ void keepOwnerAndMode([[maybe_unused]] QSaveFile& out, [[maybe_unused]] const QS
 #endif
 }
 
-// Makes `to` a second name of the file `from` where the file system allows it: the
+// Makes `link` a second name of the file `from` where the file system allows it: the
 // replaced drawing then lives on as the backup without a byte being copied. The link is
-// made under a name of its own and renamed over the old backup, which stays when the
-// link cannot be made.
-bool linkBackup(const QString& from, const QString& to)
+// renamed over the old backup only once the new drawing is in place, so that the backup
+// and the drawing are never one file.
+bool linkBackup(const QString& from, const QString& link)
 {
 #ifdef Q_OS_UNIX
-    const QByteArray target = QFile::encodeName(to);
-    const QByteArray link = target + ".pelko-link";
-    ::unlink(link.constData());
-    if (::link(QFile::encodeName(from).constData(), link.constData()) != 0)
-        return false;
-    if (::rename(link.constData(), target.constData()) != 0) {
-        ::unlink(link.constData());
-        return false;
-    }
-    return true;
+    const QByteArray name = QFile::encodeName(link);
+    ::unlink(name.constData());
+    return ::link(QFile::encodeName(from).constData(), name.constData()) == 0;
 #else
     Q_UNUSED(from);
-    Q_UNUSED(to);
+    Q_UNUSED(link);
     return false;
 #endif
+}
+
+// Puts `from` in the place of `to` in one step, replacing the file there.
+bool replaceFile(const QString& from, const QString& to)
+{
+#ifdef Q_OS_WIN
+    return ::MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(from).utf16()),
+                         reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(to).utf16()),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+#else
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+}
+
+// Why replaceFile failed (Windows' error codes are no errno values).
+QString replaceFailure()
+{
+#ifdef Q_OS_WIN
+    return fileFailure(kNotSaved, 0, qt_error_string(int(::GetLastError())));
+#else
+    return fileFailure(kNotSaved, errno);
+#endif
+}
+
+// What a save killed before its end leaves beside the drawing: the finished new file
+// under its staging name and the temporary files Qt wrote it through, and the backup's
+// new name. All carry names only Pelko gives.
+void removeLeftovers(const QString& staging, const QString& backupLink)
+{
+    const QFileInfo info(staging);
+    const QRegularExpression temporary(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.fileName()) + QStringLiteral("(\\.[A-Za-z0-9]{6})?")));
+    for (const QFileInfo& found : info.dir().entryInfoList({info.fileName() + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (temporary.match(found.fileName()).hasMatch() && !found.isSymLink())
+            QFile::remove(found.filePath());
+    }
+    QFile::remove(backupLink);
 }
 
 // Copies `from` to `to` atomically, a block at a time.
@@ -141,33 +164,71 @@ QString backupPath(const QString& path)
     return info.dir().filePath((dot > 0 ? name.left(dot) : name) + QStringLiteral(".bak"));
 }
 
-void saveWithBackup(const QString& path, const std::function<bool(QIODevice&)>& write)
+DiskState saveWithBackup(const QString& path, const std::function<bool(QIODevice&)>& write,
+                         const std::optional<DiskState>& expected)
 {
     requireRegularOrMissing(path);
 #ifdef Q_OS_UNIX
     const FileSizeSignalIgnored fileSizeSignalIgnored;
 #endif
-    QSaveFile out(path);
+    // A symbolic link stays: the file it points to is replaced.
+    const QFileInfo info(path);
+    const QString target = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    const QString staging = target + QStringLiteral(".pelko-new");
+    const QString backup = backupPath(path);
+    const QString backupLink = backup + QStringLiteral(".pelko-link");
+    removeLeftovers(staging, backupLink);
+    // A drawing its owner made read-only is not replaced, though its folder would allow it.
+    if (info.exists() && !info.isWritable())
+        throw DxfError(path, 0, fileFailure(QStringLiteral("書き込みが許可されていないため保存できませんでした"), 0,
+                                            qt_error_string(EACCES)));
+
+    // The new file is written completely under a name of its own; QSaveFile checks its
+    // writes and replaces nothing but that name.
+    QSaveFile out(staging);
+    errno = 0;
     if (!out.open(QIODevice::WriteOnly))
-        throw DxfError(path, 0, QStringLiteral("ファイルに書き込めません（%1）。").arg(out.errorString()));
+        throw DxfError(path, 0, fileFailure(kNotSaved, errno, out.errorString()));
+    keepOwnerAndMode(out, target);
     // QSaveFile's commit would not notice a flush that fails: every step is checked here.
     if (!write(out) || !flushedToDisk(out)) {
         const int error = errno;
         const QString reason = out.errorString();
         out.cancelWriting();
-        throw DxfError(path, 0, writeFailure(error, reason));
+        throw DxfError(path, 0, fileFailure(kNotSaved, error, reason));
     }
-    keepOwnerAndMode(out, path);
-    const QString backup = backupPath(path);
-    // Linked by its real name: a link to a symbolic link would show the new content.
-    if (QFileInfo::exists(path) && QFileInfo(backup) != QFileInfo(path) &&
-        !linkBackup(QFileInfo(path).canonicalFilePath(), backup) &&
-        !copyAtomically(path, backup)) {
-        out.cancelWriting();
-        throw DxfError(path, 0, QStringLiteral("元のファイルをバックアップ %1 として残せません。").arg(backup));
-    }
+    errno = 0;
     if (!out.commit())
-        throw DxfError(path, 0, QStringLiteral("ファイルに書き込めません（%1）。").arg(out.errorString()));
+        throw DxfError(path, 0, fileFailure(kNotSaved, errno, out.errorString()));
+    const auto fail = [&](const QString& message) {
+        QFile::remove(staging);
+        QFile::remove(backupLink);
+        throw DxfError(path, 0, message);
+    };
+    const std::optional<DiskState> saved = diskStateOf(staging);
+    if (!saved)
+        fail(QStringLiteral("書いたファイルを読み返せないため保存できませんでした。ファイルは元のままです。"));
+
+    // The last moment before the drawing is replaced: it must still be what was read.
+    if (expected && changedSince(target, *expected)) {
+        QFile::remove(staging);
+        throw ChangedOnDiskError(path);
+    }
+    // A drawing named like its own backup ("plan.bak") gets none.
+    const bool keepsBackup = QFileInfo::exists(target) && QFileInfo(backup) != QFileInfo(target);
+    const QFileInfo oldBackup(backup);
+    // A folder in the backup's place could not be replaced once the drawing is.
+    const bool backupFits = !oldBackup.exists() || oldBackup.isFile();
+    const bool linked = keepsBackup && backupFits && linkBackup(target, backupLink);
+    if (keepsBackup && !linked && (!backupFits || !copyAtomically(target, backup)))
+        fail(QStringLiteral("元のファイルをバックアップ %1 として残せないため保存できませんでした。ファイルは元のままです。").arg(backup));
+    if (!replaceFile(staging, target))
+        fail(replaceFailure());
+    if (linked && !replaceFile(backupLink, backup)) {
+        QFile::remove(backupLink);
+        throw DxfError(path, 0, QStringLiteral("保存しましたが、元のファイルをバックアップ %1 として残せませんでした。").arg(backup));
+    }
+    return *saved;
 }
 
 }  // namespace cad

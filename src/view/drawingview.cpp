@@ -1,5 +1,6 @@
 #include "drawingview.h"
 
+#include "dxf/drawinglock.h"
 #include "forms/messageservice.h"
 #include "windowplacement.h"
 
@@ -8,12 +9,16 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+
+#include <chrono>
+#include <new>
 
 namespace cad {
 
@@ -67,6 +72,9 @@ private:
 
 namespace {
 
+// How long a save waits for pelko-texts to finish with the drawing before it gives up.
+constexpr std::chrono::seconds kLockWait{5};
+
 QMessageBox::StandardButton askToSaveInBox(QWidget* parent, const QString& fileName)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("図面"),
@@ -77,6 +85,32 @@ QMessageBox::StandardButton askToSaveInBox(QWidget* parent, const QString& fileN
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
     box.setDefaultButton(QMessageBox::Yes);
     return QMessageBox::StandardButton(box.exec());
+}
+
+DrawingView::ChangedFileAnswer askAboutChangedFileInBox(QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("図面"),
+                    QStringLiteral("図面は他のプログラムで変更されています。上書きしますか？"), QMessageBox::NoButton, parent);
+    QPushButton* overwrite = box.addButton(QStringLiteral("上書き"), QMessageBox::AcceptRole);
+    QPushButton* saveAs = box.addButton(QStringLiteral("名前を付けて保存"), QMessageBox::ActionRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite)
+        return DrawingView::ChangedFileAnswer::Overwrite;
+    return box.clickedButton() == saveAs ? DrawingView::ChangedFileAnswer::SaveAs : DrawingView::ChangedFileAnswer::Cancel;
+}
+
+bool askToReloadInBox(QWidget* parent, const QString& fileName, bool modified)
+{
+    QString text = QStringLiteral("図面「%1」は他のプログラムで変更されました。読み込み直しますか？").arg(fileName);
+    if (modified)
+        text += QStringLiteral("\n読み込み直すと、この図面ウィンドウでの変更は失われます。");
+    QMessageBox box(QMessageBox::Question, QStringLiteral("図面"), text, QMessageBox::NoButton, parent);
+    QPushButton* reload = box.addButton(QStringLiteral("読み込み直す"), QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(QStringLiteral("このまま"), QMessageBox::RejectRole));
+    box.exec();
+    return box.clickedButton() == reload;
 }
 
 QString chooseSaveNameInDialog(QWidget* parent, const QString& current)
@@ -123,6 +157,15 @@ DrawingView::DrawingView(DrawingHostConnector& connector, QWidget* parent)
         return QFileDialog::getOpenFileName(this, QStringLiteral("開く"), shown, QStringLiteral("DXF 図面 (*.dxf *.DXF)"));
     };
     chooseSaveName = [this] { return chooseSaveNameInDialog(this, connector_.document()->fileName()); };
+    askAboutChangedFile = [this](const QString&) { return askAboutChangedFileInBox(this); };
+    askToReload = [this](const QString& fileName, bool modified) { return askToReloadInBox(this, fileName, modified); };
+
+    watcher_ = new QFileSystemWatcher(this);
+    changeSettled_ = new QTimer(this);
+    changeSettled_->setSingleShot(true);
+    changeSettled_->setInterval(300);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, changeSettled_, qOverload<>(&QTimer::start));
+    connect(changeSettled_, &QTimer::timeout, this, &DrawingView::fileChangedOnDisk);
 
     connector_.setPicker(this);
     connector_.setWindow(hostWindow_.get());
@@ -141,6 +184,9 @@ bool DrawingView::openDrawing(const QString& path)
 {
     try {
         connector_.open(path);
+    } catch (const std::bad_alloc&) {
+        MessageService::current().ShowError(outOfMemory());
+        return false;
     } catch (const std::exception& error) {
         MessageService::current().ShowError(QString::fromUtf8(error.what()));
         return false;
@@ -154,6 +200,8 @@ void DrawingView::showDrawing(std::shared_ptr<DxfDocument> document)
 {
     canvas_->setDocument(std::move(document));
     modified_ = false;
+    declinedReload_.reset();
+    watchFile();
     findCaretText();
     updateTitle();
     updateActions();
@@ -173,7 +221,7 @@ bool DrawingView::saveDrawingAs()
     return !path.isEmpty() && saveTo(path);
 }
 
-bool DrawingView::saveTo(const QString& path)
+bool DrawingView::saveTo(const QString& path, DxfDocument::ChangedOnDisk changed)
 {
     const std::shared_ptr<DxfDocument> document = connector_.document();
     if (!document)
@@ -185,7 +233,16 @@ bool DrawingView::saveTo(const QString& path)
     }
     const bool sameFile = QFileInfo(path) == QFileInfo(document->fileName());
     try {
-        document->save(path);
+        const DrawingLock lock(path, kLockWait);
+        document->save(path, changed);
+    } catch (const ChangedOnDiskError&) {
+        const ChangedFileAnswer answer = askAboutChangedFile(QFileInfo(path).fileName());
+        if (answer == ChangedFileAnswer::Overwrite)
+            return saveTo(path, DxfDocument::ChangedOnDisk::Overwrite);
+        return answer == ChangedFileAnswer::SaveAs && saveDrawingAs();
+    } catch (const std::bad_alloc&) {
+        MessageService::current().ShowError(outOfMemory());
+        return false;
     } catch (const std::exception& error) {
         QString message = QString::fromUtf8(error.what());
         if (sameFile)
@@ -193,11 +250,41 @@ bool DrawingView::saveTo(const QString& path)
         MessageService::current().ShowError(message);
         return false;
     }
-    document->setFileName(path);
     connector_.markSaved();
     modified_ = false;
+    declinedReload_.reset();
+    watchFile();
     updateTitle();
     return true;
+}
+
+void DrawingView::watchFile()
+{
+    if (!watcher_->files().isEmpty())
+        watcher_->removePaths(watcher_->files());
+    // A save that renames a new file into the drawing's place ends the watch of the old
+    // file: the name is watched again after every change.
+    if (const std::shared_ptr<DxfDocument> document = connector_.document(); document && QFileInfo::exists(document->fileName()))
+        watcher_->addPath(document->fileName());
+}
+
+void DrawingView::fileChangedOnDisk()
+{
+    watchFile();
+    const std::shared_ptr<DxfDocument> document = connector_.document();
+    // While a command owns the drawing it stays; its save asks about the change.
+    if (!document || askingAboutChange_ || isPicking() || connector_.inCommand() || !document->isChangedOnDisk())
+        return;
+    const std::optional<DiskState> now = diskStateOf(document->fileName());
+    if (now && now == declinedReload_)
+        return;
+    askingAboutChange_ = true;
+    const bool reload = askToReload(QFileInfo(document->fileName()).fileName(), modified_);
+    askingAboutChange_ = false;
+    if (reload)
+        openDrawing(document->fileName());
+    else
+        declinedReload_ = now;
 }
 
 void DrawingView::openChosenDrawing()

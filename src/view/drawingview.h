@@ -18,6 +18,8 @@
 
 class QAction;
 class QEventLoop;
+class QFileSystemWatcher;
+class QTimer;
 
 namespace cad {
 
@@ -34,7 +36,9 @@ public:
     // Opens a drawing in place of the one shown once that may be set aside: a run on it
     // is asked to stop first, and unsaved changes are asked about. False when it stays.
     bool replaceDrawing(const QString& path);
-    // Saves the drawing over its file (atomic, keeping NAME.bak); errors as above.
+    // Saves the drawing over its file (atomic, keeping NAME.bak); errors as above. When
+    // another program has changed the file since it was read or saved, asks first:
+    // overwrite it, save under another name, or cancel.
     bool saveDrawing();
     // Saves it to a file the user chooses, the same way; the window then shows and saves
     // that file.
@@ -63,6 +67,11 @@ public:
     // Cancel: keep the drawing), the choice of a drawing to open and of the file to save
     // it as (empty: cancelled); tests replace them.
     std::function<QMessageBox::StandardButton(const QString& fileName)> askToSave;
+    // What the save does with a file another program has changed; and whether a change
+    // noticed on disk is read in (true) in place of what the window shows.
+    enum class ChangedFileAnswer { Overwrite, SaveAs, Cancel };
+    std::function<ChangedFileAnswer(const QString& fileName)> askAboutChangedFile;
+    std::function<bool(const QString& fileName, bool modified)> askToReload;
     std::function<QString()> chooseDrawing;
     std::function<QString()> chooseSaveName;
     // Asked before the drawing is closed or replaced: true while a run still works on
@@ -96,7 +105,9 @@ private:
     void openChosenDrawing();
     bool maySetDrawingAside();
     void showDrawing(std::shared_ptr<DxfDocument> document);
-    bool saveTo(const QString& path);
+    bool saveTo(const QString& path, DxfDocument::ChangedOnDisk changed = DxfDocument::ChangedOnDisk::Refuse);
+    void watchFile();
+    void fileChangedOnDisk();
     void historyChanged(const std::vector<RecordId>& changed);
     void showModified();
     void updateActions();
@@ -127,6 +138,10 @@ private:
     QPointer<QWidget> mainWindow_;
     std::function<QRect()> placement_;  ///< made before both windows were framed
     int placedWithFramed_ = 0;           ///< framedWindows() when it was last made
+    QFileSystemWatcher* watcher_;
+    QTimer* changeSettled_;  ///< a program writes a file in pieces: asked about once it is quiet
+    std::optional<DiskState> declinedReload_;  ///< the file as it was when the user kept the drawing shown
+    bool askingAboutChange_ = false;
     bool closing_ = false;
     bool closedByMainWindow_ = false;
 };

@@ -1,11 +1,14 @@
 // pelko-texts list, apply and resave: output format and escapes, edits saved with a
 // backup, and errors that name the file and line and write nothing: on a full disk too,
-// and for inputs and outputs that are no regular files.
+// and for inputs and outputs that are no regular files. Runs of the program side by side
+// on one drawing lose no edit, and one killed at any moment leaves nothing wrong behind.
 
 #include "ezdxfpeer.h"
 #include "numberfield.h"
 #include "textscommands.h"
 #include "tsvfield.h"
+
+#include "dxf/drawinglock.h"
 
 #include <QtTest>
 
@@ -17,6 +20,9 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
+
+#include <chrono>
+#include <thread>
 
 #ifdef Q_OS_LINUX
 #include <sched.h>
@@ -56,6 +62,26 @@ void writeFile(const QString& path, const QByteArray& content)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
 }
+
+// A drawing of `count` texts, handles 100 on, large enough that reading and saving it
+// takes a while.
+QByteArray manyTexts(int count)
+{
+    QByteArray bytes = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$HANDSEED\n5\nFFFFF\n0\nENDSEC\n"
+                       "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < count; ++i)
+        bytes += "0\nTEXT\n5\n" + QByteArray::number(0x100 + i, 16) + "\n8\n0\n10\n" + QByteArray::number(i) +
+                 "\n20\n0\n30\n0\n40\n2.5\n1\ntext " + QByteArray::number(i) + "\n";
+    return bytes + "0\nENDSEC\n0\nEOF\n";
+}
+
+#ifdef Q_OS_UNIX
+ino_t inodeOf(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+#endif
 
 }  // namespace
 
@@ -394,7 +420,7 @@ private slots:
         }
         cli::CommandResult result = runTexts({QStringLiteral("apply"), drawing, edits_});
         QCOMPARE(result.exitCode, 1);
-        QCOMPARE(result.message, drawing + QStringLiteral(": ディスクに空きがないため保存できませんでした。ファイルは元のままです。"));
+        QCOMPARE(result.message, drawing + QStringLiteral(": ディスクに空きがないため保存できませんでした。ファイルは元のままです。（No space left on device）"));
         QVERIFY(contentOf(drawing) == bytes);
         QCOMPARE(contentOf(backup), QByteArray("old backup"));
         QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files), (QStringList{"filler", "plan.bak", "plan.dxf"}));
@@ -413,7 +439,7 @@ private slots:
         QTest::newRow("resave") << QStringList{"resave", "broken.dxf", "out.dxf"} << 1
                                 << "broken.dxf: 3 行目: 「oops」はグループコードではありません。DXF ファイルでないか、壊れています。";
         QTest::newRow("apply") << QStringList{"apply", "missing.dxf", "edits.tsv"} << 1
-                               << "missing.dxf: ファイルを開けません（No such file or directory）。";
+                               << "missing.dxf: ファイルかフォルダーがないため開けませんでした。（No such file or directory）";
         QTest::newRow("no command") << QStringList{} << 2 << "使用法: pelko-texts";
         QTest::newRow("unknown command") << QStringList{"show", "plan.dxf"} << 2 << "使用法: pelko-texts";
         QTest::newRow("missing argument") << QStringList{"apply", "plan.dxf"} << 2 << "使用法: pelko-texts";
@@ -446,8 +472,100 @@ private slots:
         QCOMPARE(process.exitCode(), 1);
         QVERIFY(process.readAllStandardOutput().isEmpty());
         const QString error = QString::fromUtf8(process.readAllStandardError());
-        QVERIFY2(error.startsWith(QStringLiteral("pelko-texts: %1: ファイルを開けません（").arg(dir_.filePath(QStringLiteral("none.dxf")))),
+        QVERIFY2(error.startsWith(QStringLiteral("pelko-texts: %1: ファイルかフォルダーがないため開けませんでした。（").arg(dir_.filePath(QStringLiteral("none.dxf")))),
                  qPrintable(error));
+    }
+
+    void appliesAtOnceLoseNoEdit()
+    {
+        // Two runs started together on one drawing: the second waits for the first and
+        // reads what it saved.
+        const QString first = dir_.filePath(QStringLiteral("first.tsv"));
+        const QString second = dir_.filePath(QStringLiteral("second.tsv"));
+        writeFile(first, "100\tfirst edit\n");
+        writeFile(second, "101\tsecond edit\n");
+        for (int round = 0; round < 8; ++round) {
+            writeFile(drawing_, manyTexts(20000));
+            QProcess one;
+            QProcess two;
+            one.start(QStringLiteral(PELKO_TEXTS), {QStringLiteral("apply"), drawing_, first});
+            two.start(QStringLiteral(PELKO_TEXTS), {QStringLiteral("apply"), drawing_, second});
+            QVERIFY(one.waitForFinished(60000) && two.waitForFinished(60000));
+            QCOMPARE(one.exitCode(), 0);
+            QCOMPARE(two.exitCode(), 0);
+            const QByteArray saved = contentOf(drawing_);
+            QVERIFY2(saved.contains("\nfirst edit\n") && saved.contains("\nsecond edit\n"), qPrintable(QString::number(round)));
+            const QByteArray backup = contentOf(dir_.filePath(QStringLiteral("plan.bak")));
+            QVERIFY(backup.contains("\nfirst edit\n") != backup.contains("\nsecond edit\n"));
+        }
+    }
+
+    void applyWaitsForTheDrawingsLock()
+    {
+        writeFile(edits_, "2A\tafter the lock\n");
+        QProcess process;
+        {
+            const cad::DrawingLock lock(drawing_, std::chrono::milliseconds(0));
+            process.start(QStringLiteral(PELKO_TEXTS), {QStringLiteral("apply"), drawing_, edits_});
+            QVERIFY(process.waitForStarted());
+            QVERIFY(!process.waitForFinished(1500));
+            QVERIFY(contentOf(drawing_) == kDrawing);
+        }
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(contentOf(drawing_).contains("\r\nafter the lock\r\n"));
+    }
+
+    void lockHeldElsewhereIsReportedInJapanese()
+    {
+        const cad::DrawingLock lock(drawing_, std::chrono::milliseconds(0));
+        try {
+            const cad::DrawingLock second(drawing_, std::chrono::milliseconds(200));
+            QFAIL("locked twice");
+        } catch (const cad::DxfError& error) {
+            QCOMPARE(error.message(), drawing_ + QStringLiteral(": 図面は他の Pelko（pelko-texts apply か図面ウィンドウの保存）が使っています。"
+                                                                "ファイルは元のままです。終わってからもう一度実行してください。"));
+        }
+    }
+
+    void killedApplyLeavesNothingWrong()
+    {
+#ifdef Q_OS_UNIX
+        // Killed at moments spread over a whole run: the drawing is the old or the new one,
+        // its backup never the same file as it, and the next save leaves no file of the
+        // killed run behind.
+        const QByteArray before = manyTexts(30000);
+        writeFile(edits_, "100\tnew\n");
+        writeFile(drawing_, before);
+        QProcess process;
+        QElapsedTimer clock;
+        clock.start();
+        process.start(QStringLiteral(PELKO_TEXTS), {QStringLiteral("apply"), drawing_, edits_});
+        QVERIFY(process.waitForFinished(60000));
+        const qint64 run = clock.nsecsElapsed();
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray after = contentOf(drawing_);
+        QVERIFY(after != before);
+        const QString backup = dir_.filePath(QStringLiteral("plan.bak"));
+        constexpr int kills = 24;
+        for (int kill = 0; kill < kills; ++kill) {
+            writeFile(drawing_, before);
+            QFile::remove(backup);
+            process.start(QStringLiteral(PELKO_TEXTS), {QStringLiteral("apply"), drawing_, edits_});
+            QVERIFY(process.waitForStarted());
+            std::this_thread::sleep_for(std::chrono::nanoseconds(run * kill / (kills - 4)));
+            process.kill();
+            QVERIFY(process.waitForFinished(60000));
+            const QByteArray now = contentOf(drawing_);
+            QVERIFY2(now == before || now == after, qPrintable(QString::number(kill)));
+            QVERIFY2(!QFile::exists(backup) || inodeOf(backup) != inodeOf(drawing_), qPrintable(QString::number(kill)));
+            const cli::CommandResult resaved = runTexts({QStringLiteral("resave"), drawing_, drawing_});
+            QVERIFY2(resaved.exitCode == 0, qPrintable(resaved.message));
+            QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("plan.*")}, QDir::Files | QDir::Hidden), (QStringList{"plan.bak", "plan.dxf"}));
+        }
+#else
+        QSKIP("a kill that cannot be caught");
+#endif
     }
 };
 

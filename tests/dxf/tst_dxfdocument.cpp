@@ -142,7 +142,7 @@ private slots:
     void roundTripsByteIdentical()
     {
         QFETCH(QString, path);
-        const DxfDocument document = DxfDocument::open(path);
+        DxfDocument document = DxfDocument::open(path);
         QVERIFY(document.toBytes() == contentOf(path));
         const QString copy = folder_.filePath(QStringLiteral("roundtrip.dxf"));
         document.save(copy);

@@ -1,8 +1,10 @@
 // Saving: atomic replacement, the previous file kept as NAME.bak, its mode and owner
 // kept, nothing changed when anything fails: a full disk (the kernel's write refused from
-// a chosen byte on, by this program's own write() in front of the C library's), a file
-// size limit, an output that is no regular file.
+// a chosen byte on, by this program's own write() in front of the C library's), no free
+// file entries (open() refused the same way), a file size limit, an output that is no
+// regular file, a file changed since it was read; what an interrupted save left goes.
 
+#include "dxf/diskstate.h"
 #include "dxf/dxferror.h"
 #include "dxf/savefile.h"
 
@@ -15,10 +17,30 @@
 
 #ifdef Q_OS_LINUX
 #include <cerrno>
+#include <cstdarg>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 
 namespace {
+
+// No file can be made in `g_noEntriesFolder` (unnamed ones included): its file system
+// has no free inodes.
+QByteArray g_noEntriesFolder;
+
+int openOrRefuse(const char* path, int flags, mode_t mode)
+{
+    if (!g_noEntriesFolder.isEmpty() && (flags & (O_CREAT | __O_TMPFILE)) && QByteArrayView(path).startsWith(g_noEntriesFolder)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return int(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
+
+mode_t modeOf(int flags, va_list arguments)
+{
+    return (flags & (O_CREAT | __O_TMPFILE)) ? mode_t(va_arg(arguments, int)) : 0;
+}
 
 // Writes to files in `g_fullFolder` find the disk full once `g_spaceLeft` bytes are used,
 // as the kernel says it: a write that does not fit is cut short, the next one fails.
@@ -47,6 +69,24 @@ extern "C" ssize_t write(int fd, const void* data, size_t size)
         g_spaceLeft -= qint64(size);
     }
     return ::syscall(SYS_write, fd, data, size);
+}
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return openOrRefuse(path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return openOrRefuse(path, flags, mode);
 }
 #endif
 
@@ -169,7 +209,7 @@ private slots:
         g_fullFolder = QFile::encodeName(QFileInfo(dir.path()).canonicalFilePath()) + '/';
         g_spaceLeft = spaceLeft;
         expectFailure(dir, writingInPieces(QByteArray(size, 'x')),
-                      QStringLiteral("ディスクに空きがないため保存できませんでした。ファイルは元のままです。"));
+                      QStringLiteral("ディスクに空きがないため保存できませんでした。ファイルは元のままです。（No space left on device）"));
         g_fullFolder.clear();
 #else
         QSKIP("writes are refused through the C library of Linux");
@@ -190,11 +230,113 @@ private slots:
         limit.rlim_cur = 20000;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
         expectFailure(dir, writingInPieces(QByteArray(23726, 'x')),
-                      QStringLiteral("ファイルが大きすぎるため保存できませんでした。ファイルは元のままです。"));
+                      QStringLiteral("ファイルが大きすぎるため保存できませんでした。ファイルは元のままです。（File too large）"));
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &previous), 0);
 #else
         QSKIP("no file size limit here");
 #endif
+    }
+
+    void changesNothingWithoutFreeFileEntries()
+    {
+#ifdef Q_OS_LINUX
+        // Space for bytes but none for another file: the new file cannot even be made.
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("plan.dxf")), "original");
+        writeFile(dir.filePath(QStringLiteral("plan.bak")), "old backup");
+        g_noEntriesFolder = QFile::encodeName(QFileInfo(dir.path()).canonicalFilePath());
+        expectFailure(dir, writing("new content"),
+                      QStringLiteral("ディスクに空きがないため保存できませんでした。ファイルは元のままです。（No space left on device）"));
+        g_noEntriesFolder.clear();
+#else
+        QSKIP("open() is refused through the C library of Linux");
+#endif
+    }
+
+    void refusesAReadOnlyFileInJapanese()
+    {
+#ifdef Q_OS_UNIX
+        if (::geteuid() == 0)
+            QSKIP("root may write any file");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.dxf"));
+        writeFile(path, "original");
+        writeFile(dir.filePath(QStringLiteral("plan.bak")), "old backup");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        expectFailure(dir, writing("new content"), QStringLiteral("書き込みが許可されていないため保存できませんでした。"
+                                                                  "ファイルは元のままです。（Permission denied）"));
+#else
+        QSKIP("Unix modes");
+#endif
+    }
+
+    void refusesAFileChangedSinceItWasRead_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("unchanged") << "none" << false;
+        QTest::newRow("other bytes, same size and time") << "bytes" << true;
+        QTest::newRow("longer") << "longer" << true;
+        QTest::newRow("touched") << "time" << true;
+        QTest::newRow("removed: nothing to lose") << "removed" << false;
+    }
+    void refusesAFileChangedSinceItWasRead()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.dxf"));
+        writeFile(path, "original");
+        writeFile(dir.filePath(QStringLiteral("plan.bak")), "old backup");
+        const std::optional<DiskState> read = diskStateOf(path);
+        QVERIFY(read);
+        QByteArray now = "original";
+        if (change != QLatin1String("none")) {
+            now = change == QLatin1String("bytes") ? "ORIGINAL" : change == QLatin1String("longer") ? "original+" : "original";
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.write(now) == now.size() && file.flush());
+            const QDateTime time = change == QLatin1String("time") ? read->modified.addSecs(-60) : read->modified;
+            QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+        }
+        if (change == QLatin1String("removed")) {
+            QVERIFY(QFile::remove(path));
+            now = "<missing>";
+        }
+        try {
+            const DiskState saved = saveWithBackup(path, writing("new content"), read);
+            QVERIFY(!refused);
+            QCOMPARE(saved, diskStateOf(path).value());
+            QCOMPARE(contentOf(path), QByteArray("new content"));
+            QCOMPARE(contentOf(dir.filePath(QStringLiteral("plan.bak"))), QByteArray(change == QLatin1String("removed") ? "old backup" : "original"));
+        } catch (const ChangedOnDiskError& error) {
+            QVERIFY(refused);
+            QCOMPARE(error.message(), path + QStringLiteral(": 図面は他のプログラムで変更されています。ファイルは元のままです。"));
+            QCOMPARE(contentOf(path), now);
+            QCOMPARE(contentOf(dir.filePath(QStringLiteral("plan.bak"))), QByteArray("old backup"));
+        }
+        QStringList left = QDir(dir.path()).entryList(QDir::Files);
+        left.removeOne(QStringLiteral("plan.dxf"));
+        QCOMPARE(left, QStringList{"plan.bak"});
+    }
+
+    void removesWhatAnInterruptedSaveLeft()
+    {
+        // A save killed before its end leaves the finished new file under its own name
+        // (or Qt's temporary name of it) and the backup's new name; the user's own files
+        // with names alike stay.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.dxf"));
+        writeFile(path, "original");
+        const QStringList leftovers{"plan.dxf.pelko-new", "plan.dxf.pelko-new.AbCdEf", "plan.bak.pelko-link"};
+        const QStringList users{"plan.dxf.backup", "plan.dxf.pelko-new.old", "plan.dxf.AbCdEf", "other.dxf.pelko-new"};
+        for (const QString& name : leftovers + users)
+            writeFile(dir.filePath(name), "left");
+        saveWithBackup(path, writing("new content"));
+        QCOMPARE(contentOf(path), QByteArray("new content"));
+        QStringList expected = users + QStringList{"plan.bak", "plan.dxf"};
+        expected.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
     }
 
     void keepsModeAndOwner_data()

@@ -4,11 +4,14 @@
 #include "drawingfixture.h"
 #include "texts/PelkoUnit.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -119,6 +122,47 @@ private:
 
     QString stringOf(const QString& handle) { return connector->document()->text(idOf(handle)).string; }
 
+    // Another program changes the drawing: pelko-texts sets the string of a text.
+    void applyElsewhere(const QString& path, const QString& handle, const QString& string)
+    {
+        const QString edits = write("edits.tsv", (handle + u'\t' + string + u'\n').toUtf8());
+        QProcess process;
+        process.start(QStringLiteral(PELKO_TEXTS), {QStringLiteral("apply"), path, edits});
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    }
+
+    struct ShownBox {
+        QString text;
+        QStringList buttons;
+    };
+    // Clicks the button `button` of the next message box, once it is up; what it showed
+    // goes to `shown`.
+    void answerNextBox(const QString& button, ShownBox& shown)
+    {
+        auto* poll = new QTimer(view.get());
+        connect(poll, &QTimer::timeout, poll, [poll, button, &shown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            shown.text = box->text();
+            QAbstractButton* chosen = nullptr;
+            for (QAbstractButton* candidate : box->buttons()) {
+                shown.buttons.append(candidate->text());
+                if (candidate->text() == button)
+                    chosen = candidate;
+            }
+            shown.buttons.sort();  // in the order of the platform's button boxes
+            if (chosen)
+                chosen->click();
+            else
+                box->reject();
+        });
+        poll->start(20);
+    }
+
 private Q_SLOTS:
     void init();
     void cleanup();
@@ -161,6 +205,11 @@ private Q_SLOTS:
     void saveAsOverAFileKeepsItsBackup();
     void saveAsCancelledOrFailedChangesNothing();
     void saveAsDialogStartsAtTheDrawing();
+    void saveAsksAboutAChangeOnDisk_data();
+    void saveAsksAboutAChangeOnDisk();
+    void changeOnDiskIsNoticed_data();
+    void changeOnDiskIsNoticed();
+    void ownSaveIsNoChange();
 
     void undoAndRedoWholeCommands();
     void undoingEverythingGivesTheFileBack();
@@ -709,6 +758,101 @@ void TestDrawingView::saveAsKeepsWhatCannotBeSavedInPlace()
     QCOMPARE(view->windowTitle(), QStringLiteral("kept.dxf[*] - 図面"));
     QVERIFY(!view->isWindowModified());
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestDrawingView::saveAsksAboutAChangeOnDisk_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("cancel keeps both") << "キャンセル";
+    QTest::newRow("overwrite") << "上書き";
+    QTest::newRow("save as") << "名前を付けて保存";
+}
+
+void TestDrawingView::saveAsksAboutAChangeOnDisk()
+{
+    QFETCH(QString, button);
+    QStringList reloadAsked;
+    view->askToReload = [&](const QString& fileName, bool) {
+        reloadAsked.append(fileName);
+        return false;
+    };
+    const QString path = dir.filePath("pick.dxf");
+    const QByteArray original = read(path);
+    modifyText("1A", "window edit");
+    applyElsewhere(path, "1B", "other program");
+    const QByteArray changed = read(path);
+    QVERIFY(changed.contains("\nother program\n"));
+    const QString other = dir.filePath("other.dxf");
+    QFile::remove(other);
+    view->chooseSaveName = [&] { return other; };
+
+    ShownBox shown;
+    answerNextBox(button, shown);
+    press(QKeySequence::Save);
+    QCOMPARE(shown.text, QStringLiteral("図面は他のプログラムで変更されています。上書きしますか？"));
+    QCOMPARE(shown.buttons, (QStringList{"キャンセル", "上書き", "名前を付けて保存"}));
+    QVERIFY(messages->errors.isEmpty());
+    if (button == "キャンセル") {
+        QCOMPARE(read(path), changed);
+        QCOMPARE(read(dir.filePath("pick.bak")), original);
+        QVERIFY(view->isDrawingModified());
+        QCOMPARE(stringOf("1A"), QStringLiteral("window edit"));
+    } else if (button == "上書き") {
+        QVERIFY(read(path).contains("\nwindow edit\n") && !read(path).contains("\nother program\n"));
+        QCOMPARE(read(dir.filePath("pick.bak")), changed);
+        QVERIFY(!view->isDrawingModified());
+    } else {
+        QCOMPARE(read(path), changed);
+        QVERIFY(read(other).contains("\nwindow edit\n"));
+        QCOMPARE(view->windowTitle(), QStringLiteral("other.dxf[*] - 図面"));
+    }
+}
+
+void TestDrawingView::changeOnDiskIsNoticed_data()
+{
+    QTest::addColumn<bool>("reload");
+    QTest::newRow("read in") << true;
+    QTest::newRow("kept") << false;
+}
+
+void TestDrawingView::changeOnDiskIsNoticed()
+{
+    QFETCH(bool, reload);
+    const QString path = dir.filePath("pick.dxf");
+    ShownBox shown;
+    answerNextBox(reload ? "読み込み直す" : "このまま", shown);
+    applyElsewhere(path, "1B", "first change");
+    QTRY_VERIFY(!shown.buttons.isEmpty());
+    QCOMPARE(shown.text, QStringLiteral("図面「pick.dxf」は他のプログラムで変更されました。読み込み直しますか？"));
+    QCOMPARE(shown.buttons, (QStringList{"このまま", "読み込み直す"}));
+    QTRY_COMPARE(stringOf("1B"), reload ? QStringLiteral("first change") : QStringLiteral("BBB"));
+
+    // The file renamed into the drawing's place is watched in its turn; a drawing kept
+    // as it was is told of a later change, not of the same one again.
+    ShownBox second;
+    answerNextBox("読み込み直す", second);
+    modifyText("1A", "window edit");
+    applyElsewhere(path, "1D", "second change");
+    QTRY_COMPARE(stringOf("1D"), QStringLiteral("second change"));
+    QCOMPARE(second.text, QStringLiteral("図面「pick.dxf」は他のプログラムで変更されました。読み込み直しますか？\n"
+                                         "読み込み直すと、この図面ウィンドウでの変更は失われます。"));
+    QCOMPARE(stringOf("1A"), QStringLiteral("AAA"));
+    QVERIFY(!view->isDrawingModified());
+}
+
+void TestDrawingView::ownSaveIsNoChange()
+{
+    QStringList reloadAsked;
+    view->askToReload = [&](const QString& fileName, bool) {
+        reloadAsked.append(fileName);
+        return false;
+    };
+    modifyText("1A", "saved");
+    view->saveAction()->trigger();
+    view->saveAction()->trigger();
+    QTest::qWait(1000);
+    QVERIFY(reloadAsked.isEmpty());
+    QVERIFY(messages->errors.isEmpty());
 }
 
 void TestDrawingView::saveAsOverAFileKeepsItsBackup()
