@@ -271,25 +271,25 @@ IDispatch* FakeCad::newApplication()
 {
     // The application follows the drawing the control object put in place.
     const auto app = [this] { return drawing_->connector().Connect(); };
-    return new ServerObject(
-        {
-            Get(L"ActiveDocument", [this, app](VARIANT& r) { SetObject(r, NewDocument(*this, app()->ActiveDocument())); }),
-            Method(L"GetAcadState", {},
-                   [app](const Arguments&, VARIANT& r) {
-                       const std::shared_ptr<host::AcadState> state = app()->GetAcadState();
-                       SetObject(r, new ServerObject({Get(L"IsQuiescent", [state](VARIANT& v) { SetBool(v, state->IsQuiescent()); })}));
-                   }),
-            GetPut(
-                L"WindowState", ArgType::Integer, [app](VARIANT& r) { SetInteger(r, app()->WindowState()); },
-                [app](const VARIANT& v) { app()->SetWindowState(int32_t(IntegerArg(v))); }),
-            // A 64-bit program hands its window handle out as VT_I8.
-            Get(L"HWND",
-                [this](VARIANT& r) {
-                    r.vt = VT_I8;
-                    r.llVal = LONGLONG(reinterpret_cast<INT_PTR>(window_));
-                }),
-        },
-        &identity_.applicationIid);
+    std::vector<Member> members = {
+        Get(L"ActiveDocument", [this, app](VARIANT& r) { SetObject(r, NewDocument(*this, app()->ActiveDocument())); }),
+        GetPut(
+            L"WindowState", ArgType::Integer, [app](VARIANT& r) { SetInteger(r, app()->WindowState()); },
+            [app](const VARIANT& v) { app()->SetWindowState(int32_t(IntegerArg(v))); }),
+        // A 64-bit program hands its window handle out as VT_I8.
+        Get(L"HWND",
+            [this](VARIANT& r) {
+                r.vt = VT_I8;
+                r.llVal = LONGLONG(reinterpret_cast<INT_PTR>(window_));
+            }),
+    };
+    if (identity_.tellsState) {
+        members.push_back(Method(L"GetAcadState", {}, [app](const Arguments&, VARIANT& r) {
+            const std::shared_ptr<host::AcadState> state = app()->GetAcadState();
+            SetObject(r, new ServerObject({Get(L"IsQuiescent", [state](VARIANT& v) { SetBool(v, state->IsQuiescent()); })}));
+        }));
+    }
+    return new ServerObject(std::move(members), &identity_.applicationIid);
 }
 
 IDispatch* FakeCad::newControl(std::function<void()> quit)
