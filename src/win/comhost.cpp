@@ -74,7 +74,8 @@ std::shared_ptr<host::AcadText> ComEntityObject<Interface>::AsText()
 {
     const ComPtr<IDispatch> text = object_.query(kTextIid, u"IAcadText");
     auto result = std::make_shared<ComText>(text ? text : object_.object());
-    if (result->EntityName() != u"AcDbText" && !text)
+    const bool named = result->EntityName() == u"AcDbText";
+    if (!text && !named)
         ThrowHostError(u"QueryInterface IAcadText", E_NOINTERFACE);
     return result;
 }
