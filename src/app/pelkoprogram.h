@@ -30,6 +30,8 @@ public:
     // program turns to the drawing window and its drawing from then on.
     void openHandedDrawing(const QString& path);
 
+    const QString& iniPath() const { return iniPath_; }
+
     QtPlatformWindows platformWindows;
     cad::DrawingHostConnector drawingHost;
     TPelkoMainForm mainForm;

@@ -63,6 +63,11 @@ std::optional<int32_t> WindowSettings::readInteger(const QString& section, const
     return ReadIniInteger(value.toString());
 }
 
+QString WindowSettings::readText(const QString& section, const QString& key) const
+{
+    return QSettings(path_, QSettings::IniFormat).value(section + u'/' + key).toString();
+}
+
 bool WindowSettings::writeIntegers(const QString& section, const std::vector<std::pair<QString, int32_t>>& values) const
 {
     if (readPath() != path_ && QFileInfo::exists(besideExecutable_)) {

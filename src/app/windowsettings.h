@@ -1,6 +1,7 @@
 #pragma once
-// Window places between runs: an ini file beside the executable, section "RozevUduv"
-// with the main window's "Left" and "Top", and a section of the drawing window's.
+// Settings between runs: an ini file beside the executable, section "RozevUduv" with
+// the main window's "Left" and "Top", a section of the drawing window's, and section
+// "Host" with "ProgID", the identifier of the CAD program that Pelko drives on Windows.
 
 #include <QString>
 
@@ -32,6 +33,8 @@ public:
     // The integer stored under `key` of `section`; none when the key is missing or its
     // value is no integer (ReadIniInteger).
     std::optional<int32_t> readInteger(const QString& section, const QString& key) const;
+    // The text stored under `key` of `section`; empty when the key is missing.
+    QString readText(const QString& section, const QString& key) const;
     // Writes the values as decimal integers; false when the file cannot be written.
     bool writeIntegers(const QString& section, const std::vector<std::pair<QString, int32_t>>& values) const;
 

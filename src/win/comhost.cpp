@@ -11,15 +11,16 @@ namespace win {
 
 namespace {
 
-constexpr char16_t kProgId[] = u"BricscadApp.AcadApplication";
-// The application interface and IAcadText of the CAD program's object model.
+// The application interface and IAcadText of the CAD program's object model. Other
+// AutoCAD-compatible programs have interface IDs of their own and are called through
+// IDispatch alone.
 constexpr IID kApplicationIid = {0xD48F17B7, 0x773E, 0x4238, {0xA6, 0xC6, 0xB2, 0xBB, 0xEB, 0xAA, 0x9A, 0x1E}};
 constexpr IID kTextIid = {0x9CD7E38D, 0x0003, 0x410D, {0xB6, 0xDF, 0xDE, 0x36, 0xFD, 0x19, 0x08, 0x50}};
 
-CLSID ClassOfProgId()
+CLSID ClassOfProgId(const std::u16string& progId)
 {
     CLSID id{};
-    const HRESULT hr = CLSIDFromProgID(reinterpret_cast<LPCOLESTR>(kProgId), &id);
+    const HRESULT hr = CLSIDFromProgID(reinterpret_cast<LPCOLESTR>(progId.c_str()), &id);
     if (FAILED(hr))
         ThrowHostError(u"CLSIDFromProgID", hr);
     return id;
@@ -67,12 +68,16 @@ private:
 
 // A proxy answers a query it answered before without asking the server, so the
 // query alone would hand out an erased text: its name, asked of the server, tells.
+// Where the text interface is not answered (another program's IDs), the name alone does.
 template <class Interface>
 std::shared_ptr<host::AcadText> ComEntityObject<Interface>::AsText()
 {
-    auto text = std::make_shared<ComText>(object_.query(kTextIid, u"IAcadText"));
-    text->EntityName();
-    return text;
+    const ComPtr<IDispatch> text = object_.query(kTextIid, u"IAcadText");
+    auto result = std::make_shared<ComText>(text ? text : object_.object());
+    const bool named = result->EntityName() == u"AcDbText";
+    if (!text && !named)
+        ThrowHostError(u"QueryInterface IAcadText", E_NOINTERFACE);
+    return result;
 }
 
 std::shared_ptr<host::AcadEntity> MakeEntity(ComPtr<IDispatch> object)
@@ -206,6 +211,8 @@ public:
     }
     std::shared_ptr<host::AcadState> GetAcadState() override
     {
+        if (!object_.has(u"GetAcadState"))
+            return nullptr;
         return std::make_shared<ComState>(ToObject(object_.call(u"GetAcadState"), u"GetAcadState"));
     }
     int32_t WindowState() const override { return ToInt32(object_.get(u"WindowState"), u"WindowState"); }
@@ -218,22 +225,32 @@ private:
 
 }  // namespace
 
+ComHostConnector::ComHostConnector(std::u16string progId) : progId_(std::move(progId)) {}
+
 bool ComHostConnector::IsHostRunning()
 {
-    const CLSID id = ClassOfProgId();
+    const CLSID id = ClassOfProgId(progId_);
     ComPtr<IUnknown> running;
     return SUCCEEDED(GetActiveObject(id, nullptr, running.put()));
 }
 
 std::shared_ptr<host::AcadApplication> ComHostConnector::Connect()
 {
-    const CLSID id = ClassOfProgId();
+    const CLSID id = ClassOfProgId(progId_);
     ComPtr<IUnknown> running;
     const HRESULT hr = GetActiveObject(id, nullptr, running.put());
     if (FAILED(hr))
         ThrowHostError(u"GetActiveObject", hr);
+    // Another AutoCAD-compatible program does not answer this one's application
+    // interface: it is used through IDispatch alone.
     ComPtr<IDispatch> application;
-    const HRESULT query = running->QueryInterface(kApplicationIid, application.putVoid());
+    const auto queryFor = [&](const IID& iid) {
+        return CallWhenFree(u"QueryInterface AcadApplication",
+                            [&] { return running->QueryInterface(iid, application.putVoid()); });
+    };
+    HRESULT query = queryFor(kApplicationIid);
+    if (query == E_NOINTERFACE)
+        query = queryFor(IID_IDispatch);
     if (FAILED(query))
         ThrowHostError(u"QueryInterface AcadApplication", query);
     return std::make_shared<ComApplication>(std::move(application));

@@ -1,5 +1,7 @@
 #include "latebinding.h"
 
+#include "host/busywait.h"
+
 #include <cstdio>
 
 namespace win {
@@ -30,6 +32,18 @@ std::string Hex(HRESULT result)
 }
 
 }  // namespace
+
+bool TurnedAway(HRESULT result)
+{
+    return result == RPC_E_SERVERCALL_RETRYLATER || result == RPC_E_CALL_REJECTED;
+}
+
+HRESULT CallWhenFree(std::u16string_view member, const std::function<HRESULT()>& call)
+{
+    HRESULT result = S_OK;
+    host::CallWhenFree(Utf8(member), [&] { return !TurnedAway(result = call()); });
+    return result;
+}
 
 std::string Utf8(std::u16string_view text)
 {
@@ -74,24 +88,38 @@ Variant LateBound::call(std::u16string_view member, std::vector<Variant> argumen
     return invoke(member, DISPATCH_METHOD, arguments);
 }
 
+bool LateBound::has(std::u16string_view member) const
+{
+    DISPID id = DISPID_UNKNOWN;
+    const HRESULT hr = CallWhenFree(member, [&] { return idOf(member, id); });
+    if (hr == DISP_E_UNKNOWNNAME || hr == DISP_E_MEMBERNOTFOUND)
+        return false;
+    if (FAILED(hr))
+        ThrowHostError(member, hr);
+    return true;
+}
+
 ComPtr<IDispatch> LateBound::query(const IID& iid, std::u16string_view name) const
 {
     ComPtr<IDispatch> result;
-    const HRESULT hr = object_->QueryInterface(iid, result.putVoid());
+    const std::u16string member = u"QueryInterface " + std::u16string(name);
+    const HRESULT hr = CallWhenFree(member, [&] { return object_->QueryInterface(iid, result.putVoid()); });
+    if (hr == E_NOINTERFACE)
+        return {};
     if (FAILED(hr))
-        ThrowHostError(u"QueryInterface " + std::u16string(name), hr);
+        ThrowHostError(member, hr);
     return result;
+}
+
+HRESULT LateBound::idOf(std::u16string_view member, DISPID& id) const
+{
+    std::u16string name(member);
+    auto* names = reinterpret_cast<LPOLESTR>(name.data());
+    return object_->GetIDsOfNames(IID_NULL, &names, 1, LOCALE_USER_DEFAULT, &id);
 }
 
 Variant LateBound::invoke(std::u16string_view member, WORD flags, std::vector<Variant>& arguments) const
 {
-    std::u16string name(member);
-    auto* names = reinterpret_cast<LPOLESTR>(name.data());
-    DISPID id = DISPID_UNKNOWN;
-    HRESULT hr = object_->GetIDsOfNames(IID_NULL, &names, 1, LOCALE_USER_DEFAULT, &id);
-    if (FAILED(hr))
-        ThrowHostError(member, hr);
-
     // DISPPARAMS takes the arguments last first.
     std::vector<VARIANT> reversed;
     reversed.reserve(arguments.size());
@@ -104,11 +132,24 @@ Variant LateBound::invoke(std::u16string_view member, WORD flags, std::vector<Va
         parameters.cNamedArgs = 1;
     }
 
+    DISPID id = DISPID_UNKNOWN;
+    bool named = false;
     Variant result;
     ExcepInfo exception;
     UINT badArgument = 0;
-    hr = object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters,
-                         flags == DISPATCH_PROPERTYPUT ? nullptr : result.put(), exception.get(), &badArgument);
+    // Both steps are one call for the limit: a busy program may turn either away.
+    const HRESULT hr = CallWhenFree(member, [&] {
+        if (!named) {
+            const HRESULT found = idOf(member, id);
+            if (FAILED(found))
+                return found;
+            named = true;
+        }
+        return object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters,
+                               flags == DISPATCH_PROPERTYPUT ? nullptr : result.put(), exception.get(), &badArgument);
+    });
+    if (FAILED(hr) && !named)
+        ThrowHostError(member, hr);
     if (FAILED(hr)) {
         exception.complete();
         ThrowHostError(member, hr, exception.description(), exception.code());

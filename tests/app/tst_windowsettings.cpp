@@ -53,6 +53,8 @@ private Q_SLOTS:
     void iniInteger();
     void readInteger_data();
     void readInteger();
+    void readText_data();
+    void readText();
     void writeThenRead();
     void userCopyWhereTheExecutableFolderIsNotWritable();
     void readOnlyFileBesideReadUntilTheUserHasACopy();
@@ -140,6 +142,31 @@ void TestWindowSettings::readInteger()
         file.write(content);
     }
     QCOMPARE(WindowSettings(path).readInteger("RozevUduv", "Left").value_or(-1), left);
+}
+
+void TestWindowSettings::readText_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("progId");
+    QTest::newRow("another CAD program") << QByteArray("[Host]\nProgID=ZWCAD.Application\n") << "ZWCAD.Application";
+    QTest::newRow("beside the window places")
+        << QByteArray("[RozevUduv]\nLeft=10\nTop=20\n\n[Host]\nProgID=GCAD.Application\n") << "GCAD.Application";
+    QTest::newRow("not set") << QByteArray("[RozevUduv]\nLeft=10\n") << "";
+    QTest::newRow("no file") << QByteArray() << "";
+}
+
+void TestWindowSettings::readText()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, progId);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pelko.ini");
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QCOMPARE(WindowSettings(path).readText("Host", "ProgID"), progId);
 }
 
 void TestWindowSettings::writeThenRead()

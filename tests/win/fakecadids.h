@@ -1,19 +1,46 @@
 #pragma once
-// Identifiers of the fake CAD automation server: the class its application object
-// is registered under (reached through "BricscadApp.AcadApplication"), the class of
-// its control object (what tests use to build its drawing and read it back) and
-// its type library.
+// Identifiers of the fake CAD automation server. It stands in for the CAD program
+// ("BricscadApp.AcadApplication", with that program's interface IDs) or, started with
+// /other, for another AutoCAD-compatible program with an identifier and interface IDs
+// of its own, and without GetAcadState. Each has the class its application object is registered under and a type
+// library; the control object (what tests use to build the drawing and read it back)
+// has one class for both.
 
 #include <guiddef.h>
 
 namespace fakecad {
 
-inline constexpr wchar_t kProgId[] = L"BricscadApp.AcadApplication";
-// {6D1F3A52-8C1E-4B8A-9E2F-5A7C3B1D0E41}
-inline constexpr CLSID kApplicationClass = {0x6D1F3A52, 0x8C1E, 0x4B8A, {0x9E, 0x2F, 0x5A, 0x7C, 0x3B, 0x1D, 0x0E, 0x41}};
+struct Identity {
+    const wchar_t* option;  ///< on fakecad's command line: serve as this program
+    const wchar_t* progId;
+    CLSID applicationClass;
+    GUID typeLibrary;
+    IID applicationIid;  ///< the application's dual interface
+    IID textIid;         ///< the text's
+    bool tellsState;     ///< the application has GetAcadState
+};
+
+inline constexpr Identity kCadProgram = {
+    L"",
+    L"BricscadApp.AcadApplication",
+    {0x6D1F3A52, 0x8C1E, 0x4B8A, {0x9E, 0x2F, 0x5A, 0x7C, 0x3B, 0x1D, 0x0E, 0x41}},
+    {0x6D1F3A52, 0x8C1E, 0x4B8A, {0x9E, 0x2F, 0x5A, 0x7C, 0x3B, 0x1D, 0x0E, 0x43}},
+    {0xD48F17B7, 0x773E, 0x4238, {0xA6, 0xC6, 0xB2, 0xBB, 0xEB, 0xAA, 0x9A, 0x1E}},
+    {0x9CD7E38D, 0x0003, 0x410D, {0xB6, 0xDF, 0xDE, 0x36, 0xFD, 0x19, 0x08, 0x50}},
+    true,
+};
+
+inline constexpr Identity kOtherProgram = {
+    L"/other",
+    L"FakeCad.OtherApplication",
+    {0x6D1F3A52, 0x8C1E, 0x4B8A, {0x9E, 0x2F, 0x5A, 0x7C, 0x3B, 0x1D, 0x0E, 0x51}},
+    {0x6D1F3A52, 0x8C1E, 0x4B8A, {0x9E, 0x2F, 0x5A, 0x7C, 0x3B, 0x1D, 0x0E, 0x53}},
+    {0x6D1F3A52, 0x8C1E, 0x4B8A, {0x9E, 0x2F, 0x5A, 0x7C, 0x3B, 0x1D, 0x0E, 0x54}},
+    {0x6D1F3A52, 0x8C1E, 0x4B8A, {0x9E, 0x2F, 0x5A, 0x7C, 0x3B, 0x1D, 0x0E, 0x55}},
+    false,
+};
+
 // {6D1F3A52-8C1E-4B8A-9E2F-5A7C3B1D0E42}
 inline constexpr CLSID kControlClass = {0x6D1F3A52, 0x8C1E, 0x4B8A, {0x9E, 0x2F, 0x5A, 0x7C, 0x3B, 0x1D, 0x0E, 0x42}};
-// {6D1F3A52-8C1E-4B8A-9E2F-5A7C3B1D0E43}
-inline constexpr GUID kTypeLibrary = {0x6D1F3A52, 0x8C1E, 0x4B8A, {0x9E, 0x2F, 0x5A, 0x7C, 0x3B, 0x1D, 0x0E, 0x43}};
 
 }  // namespace fakecad

@@ -71,7 +71,8 @@ int FakeCadServer::runCommand(const QString& argument)
     return int(status);
 }
 
-FakeCadServer::FakeCadServer() : process_(Start(u'"' + ExePath() + u'"'), CloseProcess)
+FakeCadServer::FakeCadServer(const QString& option)
+    : process_(Start(u'"' + ExePath() + u'"' + (option.isEmpty() ? QString() : u' ' + option)), CloseProcess)
 {
     // Started, not yet serving: wait for the control object (put in the table after the application).
     for (;;) {
@@ -166,6 +167,47 @@ void FakeCadServer::setWindowState(int32_t state)
 int32_t FakeCadServer::windowState()
 {
     return win::ToInt32(control_->get(u"WindowState"), u"WindowState");
+}
+
+void FakeCadServer::openDrawing(const std::u16string& fullName)
+{
+    std::vector<win::Variant> arguments;
+    arguments.push_back(win::StringValue(fullName));
+    call(u"OpenDrawing", std::move(arguments));
+}
+
+void FakeCadServer::activateDrawing(int32_t index)
+{
+    std::vector<win::Variant> arguments;
+    arguments.push_back(win::Int32Value(index));
+    call(u"ActivateDrawing", std::move(arguments));
+}
+
+void FakeCadServer::lockLayer(const std::u16string& layer, bool locked)
+{
+    std::vector<win::Variant> arguments;
+    arguments.push_back(win::StringValue(layer));
+    arguments.push_back(win::Int32Value(locked ? 1 : 0));
+    call(u"LockLayer", std::move(arguments));
+}
+
+void FakeCadServer::stayBusyFor(int32_t polls)
+{
+    std::vector<win::Variant> arguments;
+    arguments.push_back(win::Int32Value(polls));
+    call(u"StayBusyFor", std::move(arguments));
+}
+
+void FakeCadServer::rejectCalls(int32_t calls)
+{
+    std::vector<win::Variant> arguments;
+    arguments.push_back(win::Int32Value(calls));
+    call(u"RejectCalls", std::move(arguments));
+}
+
+int32_t FakeCadServer::rejectedCalls()
+{
+    return win::ToInt32(control_->get(u"RejectedCalls"), u"RejectedCalls");
 }
 
 std::vector<std::pair<std::u16string, FakeText>> FakeCadServer::texts()

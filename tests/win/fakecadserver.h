@@ -19,8 +19,9 @@
 class FakeCadServer {
 public:
     // Starts fakecad.exe from the test's own folder and waits until its objects are
-    // in the running object table.
-    FakeCadServer();
+    // in the running object table. `option`: fakecad's option for another program
+    // ("/other"), or none.
+    explicit FakeCadServer(const QString& option = {});
     ~FakeCadServer();
     FakeCadServer(const FakeCadServer&) = delete;
     FakeCadServer& operator=(const FakeCadServer&) = delete;
@@ -36,6 +37,16 @@ public:
     void failOn(const std::u16string& member, const std::u16string& object = {}, int32_t after = 0);
     void setWindowState(int32_t state);
     int32_t windowState();
+    // As FakeDrawing: another drawing opens and becomes the active one; building and
+    // reading back work on the active drawing.
+    void openDrawing(const std::u16string& fullName);
+    void activateDrawing(int32_t index);
+    void lockLayer(const std::u16string& layer, bool locked = true);
+    void stayBusyFor(int32_t polls);  ///< GetAcadState().IsQuiescent is false for that many asks
+    // The program turns the next `calls` calls to its automation objects away, as a busy
+    // program does; the control object still answers.
+    void rejectCalls(int32_t calls);
+    int32_t rejectedCalls();  ///< since the last reset
 
     // The live texts in the order they were made.
     std::vector<std::pair<std::u16string, FakeText>> texts();
@@ -47,7 +58,8 @@ public:
 
     // The folder of the running test program (where fakecad.exe is built).
     static QString programFolder();
-    // Runs fakecad.exe with `argument` (/regserver, /unregserver) and waits for it.
+    // Runs fakecad.exe with `argument` (/regserver, /unregserver, either with /other)
+    // and waits for it.
     static int runCommand(const QString& argument);
 
 private:

@@ -1,6 +1,8 @@
 // IsHostRunning and the fetch when the CAD program is not installed (its identifier
-// unregistered) and when it is installed but not running.
+// unregistered) and when it is installed but not running; another AutoCAD-compatible
+// program found by its own identifier.
 #include "comcommandfixture.h"
+#include "fakecadids.h"
 
 #include <QDir>
 #include <QTest>
@@ -23,6 +25,7 @@ private Q_SLOTS:
     void unregisteredIsAnError();
     void registeredNotRunningIsFalse();
     void runningIsTrue();
+    void otherProgramThroughDispatchAlone();
 };
 
 void TestComHostRunning::unregisteredIsAnError()
@@ -89,6 +92,27 @@ void TestComHostRunning::runningIsTrue()
     win::ComHostConnector connector;
     QVERIFY(connector.IsHostRunning());
     QVERIFY(connector.Connect()->ActiveDocument() != nullptr);
+}
+
+void TestComHostRunning::otherProgramThroughDispatchAlone()
+{
+    // Its own identifier and interface IDs: neither the application nor a text answers
+    // the CAD program's interfaces, and it tells no state.
+    QCOMPARE(FakeCadServer::runCommand(QStringLiteral("/regserver /other")), 0);
+    {
+        FakeCadServer cad(QStringLiteral("/other"));
+        const auto text = cad.addText({u"他社 A-01", u"0", 0, {1, 2, 0}, {}});
+        const auto line = cad.addLine();
+        win::ComHostConnector connector(reinterpret_cast<const char16_t*>(fakecad::kOtherProgram.progId));
+        QVERIFY(connector.IsHostRunning());
+        QVERIFY(!win::ComHostConnector().IsHostRunning());  // the CAD program's own identifier
+        const auto application = connector.Connect();
+        QVERIFY(!application->GetAcadState());
+        const auto document = application->ActiveDocument();
+        QCOMPARE(document->HandleToObject(text)->AsText()->TextString(), std::u16string(u"他社 A-01"));
+        QVERIFY_THROWS_EXCEPTION(host::HostError, document->HandleToObject(line)->AsText());
+    }
+    QCOMPARE(FakeCadServer::runCommand(QStringLiteral("/unregserver /other")), 0);
 }
 
 QTEST_MAIN(TestComHostRunning)

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void refusesWithReason_data();
     void refusesWithReason();
     void unknownMemberIsUnknownName();
+    void busyProgramTurnsCallsAway();
 };
 
 void TestFakeCadStrict::initTestCase()
@@ -64,7 +65,7 @@ void TestFakeCadStrict::initTestCase()
     server = std::make_unique<FakeCadServer>();
     const auto handle = server->addText({u"A", u"0", 0, {1, 2, 0}, {}});
     win::ComPtr<IUnknown> running;
-    QVERIFY(SUCCEEDED(GetActiveObject(fakecad::kApplicationClass, nullptr, running.put())));
+    QVERIFY(SUCCEEDED(GetActiveObject(fakecad::kCadProgram.applicationClass, nullptr, running.put())));
     win::ComPtr<IDispatch> application;
     QVERIFY(SUCCEEDED(running->QueryInterface(IID_IDispatch, application.putVoid())));
     document = win::ToObject(win::LateBound(application).get(u"ActiveDocument"), u"ActiveDocument");
@@ -149,6 +150,24 @@ void TestFakeCadStrict::unknownMemberIsUnknownName()
         PrintSeen(QStringLiteral("COM host"), message);
         QVERIFY2(message.contains(QStringLiteral("HRESULT 0x80020006")), qPrintable(message));
     }
+}
+
+void TestFakeCadStrict::busyProgramTurnsCallsAway()
+{
+    // Two calls turned away, as a busy program does: this client, without a message filter
+    // of its own, sees them fail; the control object answers meanwhile.
+    server->rejectCalls(2);
+    QCOMPARE(server->rejectedCalls(), 0);
+    LPOLESTR name = const_cast<LPOLESTR>(L"TextString");
+    DISPID id = DISPID_UNKNOWN;
+    const HRESULT first = text->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id);
+    QCOMPARE(server->rejectedCalls(), 1);
+    QVERIFY(win::TurnedAway(first));
+    PrintSeen(QStringLiteral("busy fake CAD turns a call away with"), QStringLiteral("0x%1").arg(quint32(first), 8, 16, QLatin1Char('0')));
+    QCOMPARE(text->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id), first);
+    QCOMPARE(server->rejectedCalls(), 2);
+    QCOMPARE(text->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id), S_OK);
+    QCOMPARE(server->rejectedCalls(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestFakeCadStrict)

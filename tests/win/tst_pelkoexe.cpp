@@ -2,10 +2,14 @@
 // CAD program with a click on "取得", change a line in the editor, write it back
 // with Ctrl+Enter, close the window. The CAD drawing holds exactly that change;
 // a second start meanwhile ends at once; the position is kept beside pelko.exe.
+// The same with another AutoCAD-compatible program named in pelko.ini, and with a
+// CAD program that is busy when the write back starts.
+#include "fakecadids.h"
 #include "fakecadserver.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 
@@ -136,15 +140,36 @@ void Click(HWND window, int x, int y)
 class TestPelkoExe : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void roundTripAsTheUserDoesIt_data();
     void roundTripAsTheUserDoesIt();
     void secondStartHandsItsDrawingOver();
 };
 
+void TestPelkoExe::roundTripAsTheUserDoesIt_data()
+{
+    QTest::addColumn<bool>("otherProgram");  // the fake serves as another program, named in pelko.ini
+    QTest::addColumn<bool>("busy");          // the CAD program turns calls away when the write back starts
+    QTest::newRow("the CAD program") << false << false;
+    QTest::newRow("another program named in pelko.ini") << true << false;
+    QTest::newRow("a busy CAD program") << false << true;
+}
+
 void TestPelkoExe::roundTripAsTheUserDoesIt()
 {
+    QFETCH(bool, otherProgram);
+    QFETCH(bool, busy);
     const QString ini = FakeCadServer::programFolder() + "/pelko.ini";
     QFile::remove(ini);
-    FakeCadServer cad;
+    const QString other = QString::fromWCharArray(fakecad::kOtherProgram.option);
+    if (otherProgram) {
+        QCOMPARE(FakeCadServer::runCommand(QStringLiteral("/regserver ") + other), 0);
+        QSettings(ini, QSettings::IniFormat).setValue("Host/ProgID", QString::fromWCharArray(fakecad::kOtherProgram.progId));
+    }
+    const auto unregister = qScopeGuard([&] {
+        if (otherProgram)
+            FakeCadServer::runCommand(QStringLiteral("/unregserver ") + other);
+    });
+    FakeCadServer cad(otherProgram ? other : QString());
     const auto a = cad.addText({u"A-01", u"0", 0, {0, 0, 0}, {}});
     const auto b = cad.addText({u"A-02", u"0", 0, {0, -10, 0}, {}});
     const auto c = cad.addText({u"第３", u"文字", 0, {0, -20, 0}, {}});
@@ -203,7 +228,19 @@ void TestPelkoExe::roundTripAsTheUserDoesIt()
              qPrintable(QStringLiteral("in front: \"%1\"").arg(CaptionOf(GetForegroundWindow()))));
     Send({Key(VK_END, false), Key(VK_END, true), Key('X', false), Key('X', true)});
     QVERIFY(handled());
+    if (busy)
+        cad.rejectCalls(1000000);
     Send({Key(VK_CONTROL, false), Key(VK_RETURN, false), Key(VK_RETURN, true), Key(VK_CONTROL, true)});
+    if (busy) {
+        // Pelko waits for the CAD program and its window answers meanwhile: the calls
+        // still come after it answered, and none has been taken.
+        QVERIFY(QTest::qWaitFor([&] { return cad.rejectedCalls() >= 3; }, kWait));
+        QVERIFY(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kWait, nullptr) != 0);
+        const int32_t turnedAway = cad.rejectedCalls();
+        QVERIFY(QTest::qWaitFor([&] { return cad.rejectedCalls() > turnedAway; }, kWait));
+        QVERIFY(cad.writes().empty());
+        cad.rejectCalls(0);  // the program is free again
+    }
     if (!QTest::qWaitFor([&] { return !cad.writes().empty() && cad.writes().back().member == u"Regen"; }, kWait)) {
         QStringList members;
         for (const FakeWrite& write : cad.writes())

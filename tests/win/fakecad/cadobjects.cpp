@@ -1,5 +1,6 @@
 #include "cadobjects.h"
 
+#include "fakecadids.h"
 #include "fakedrawing.h"
 #include "serverobject.h"
 
@@ -8,10 +9,6 @@
 namespace fakecad {
 
 namespace {
-
-// The application interface and IAcadText of the CAD program's object model.
-constexpr IID kApplicationIid = {0xD48F17B7, 0x773E, 0x4238, {0xA6, 0xC6, 0xB2, 0xBB, 0xEB, 0xAA, 0x9A, 0x1E}};
-constexpr IID kTextIid = {0x9CD7E38D, 0x0003, 0x410D, {0xB6, 0xDF, 0xDE, 0x36, 0xFD, 0x19, 0x08, 0x50}};
 
 std::u16string U16(const std::wstring& text)
 {
@@ -69,24 +66,24 @@ void SetPoint3(VARIANT& result, const host::Point3& point, LONG lowerBound)
     SetPoint(result, p, lowerBound);
 }
 
-IDispatch* NewEntity(std::shared_ptr<host::AcadEntity> entity);
+IDispatch* NewEntity(const IID& textIid, std::shared_ptr<host::AcadEntity> entity);
 
-void AddEntityMembers(std::vector<Member>& members, const std::shared_ptr<host::AcadEntity>& e)
+void AddEntityMembers(std::vector<Member>& members, const IID& textIid, const std::shared_ptr<host::AcadEntity>& e)
 {
     members.push_back(Get(L"EntityName", [e](VARIANT& r) { SetString(r, W(e->EntityName())); }));
     members.push_back(Get(L"Handle", [e](VARIANT& r) { SetString(r, W(e->Handle())); }));
     members.push_back(Get(L"Layer", [e](VARIANT& r) { SetString(r, W(e->Layer())); }));
-    members.push_back(Method(L"Copy", {}, [e](const Arguments&, VARIANT& r) { SetObject(r, NewEntity(e->Copy())); }));
+    members.push_back(Method(L"Copy", {}, [e, &textIid](const Arguments&, VARIANT& r) { SetObject(r, NewEntity(textIid, e->Copy())); }));
     members.push_back(Method(L"Update", {}, [e](const Arguments&, VARIANT&) { e->Update(); }));
     members.push_back(Method(L"Delete", {}, [e](const Arguments&, VARIANT&) { e->Delete(); }));
 }
 
 // A text answers QueryInterface for IAcadText and has the text members; any other
 // entity has neither.
-IDispatch* NewEntity(std::shared_ptr<host::AcadEntity> e)
+IDispatch* NewEntity(const IID& textIid, std::shared_ptr<host::AcadEntity> e)
 {
     std::vector<Member> members;
-    AddEntityMembers(members, e);
+    AddEntityMembers(members, textIid, e);
     if (e->EntityName() != u"AcDbText")
         return new ServerObject(std::move(members));
     const auto t = e->AsText();
@@ -111,7 +108,7 @@ IDispatch* NewEntity(std::shared_ptr<host::AcadEntity> e)
             Point3Arg(v, p);
             t->SetTextAlignmentPoint(p);
         }));
-    return new ServerObject(std::move(members), &kTextIid);
+    return new ServerObject(std::move(members), &textIid);
 }
 
 std::vector<int16_t> FilterCodes(const VARIANT& value)
@@ -156,7 +153,9 @@ IDispatch* NewSelectionSet(FakeCad& cad, std::shared_ptr<host::AcadSelectionSet>
         Get(L"Name", [s](VARIANT& r) { SetString(r, W(s->Name())); }),
         Get(L"Count", [s](VARIANT& r) { SetInteger(r, s->Count()); }),
         Method(L"Item", {ArgType::Integer},
-               [s](const Arguments& a, VARIANT& r) { SetObject(r, NewEntity(s->Item(int32_t(IntegerArg(*a[0]))))); }),
+               [s, &cad](const Arguments& a, VARIANT& r) {
+                   SetObject(r, NewEntity(cad.textIid(), s->Item(int32_t(IntegerArg(*a[0])))));
+               }),
         Method(L"Clear", {}, [s](const Arguments&, VARIANT&) { s->Clear(); }),
         Method(L"Delete", {}, [s](const Arguments&, VARIANT&) { s->Delete(); }),
         Method(L"SelectOnScreen", {ArgType::ShortArray, ArgType::VariantArray},
@@ -185,12 +184,28 @@ IDispatch* NewSelectionSets(FakeCad& cad, std::shared_ptr<host::AcadSelectionSet
     });
 }
 
+IDispatch* NewLayers(std::shared_ptr<host::AcadLayers> layers)
+{
+    return new ServerObject({
+        Method(L"Item", {ArgType::String},
+               [layers](const Arguments& a, VARIANT& r) {
+                   const std::shared_ptr<host::AcadLayer> layer = layers->Item(U16(StringArg(*a[0])));
+                   SetObject(r, new ServerObject({Get(L"Lock", [layer](VARIANT& v) { SetBool(v, layer->Lock()); })}));
+               }),
+    });
+}
+
 IDispatch* NewDocument(FakeCad& cad, std::shared_ptr<host::AcadDocument> d)
 {
     return new ServerObject({
+        Get(L"FullName", [d](VARIANT& r) { SetString(r, W(d->FullName())); }),
+        Get(L"Name", [d](VARIANT& r) { SetString(r, W(d->Name())); }),
         Get(L"SelectionSets", [d, &cad](VARIANT& r) { SetObject(r, NewSelectionSets(cad, d->SelectionSets())); }),
+        Get(L"Layers", [d](VARIANT& r) { SetObject(r, NewLayers(d->Layers())); }),
         Method(L"HandleToObject", {ArgType::String},
-               [d](const Arguments& a, VARIANT& r) { SetObject(r, NewEntity(d->HandleToObject(U16(StringArg(*a[0]))))); }),
+               [d, &cad](const Arguments& a, VARIANT& r) {
+                   SetObject(r, NewEntity(cad.textIid(), d->HandleToObject(U16(StringArg(*a[0])))));
+               }),
         Method(L"Regen", {ArgType::Integer}, [d](const Arguments& a, VARIANT&) { d->Regen(int32_t(IntegerArg(*a[0]))); }),
     });
 }
@@ -231,7 +246,15 @@ std::vector<std::u16string> Words(const std::wstring& text)
 
 }  // namespace
 
-FakeCad::FakeCad(HWND window) : drawing_(std::make_unique<FakeDrawing>()), window_(window) {}
+FakeCad::FakeCad(const Identity& identity, HWND window)
+    : identity_(identity), drawing_(std::make_unique<FakeDrawing>()), window_(window)
+{
+}
+
+const IID& FakeCad::textIid() const
+{
+    return identity_.textIid;
+}
 
 FakeCad::~FakeCad() = default;
 
@@ -240,26 +263,33 @@ void FakeCad::reset()
     drawing_ = std::make_unique<FakeDrawing>();
     pickedInForeground = false;
     picks = 0;
+    rejections = 0;
+    rejected = 0;
 }
 
 IDispatch* FakeCad::newApplication()
 {
     // The application follows the drawing the control object put in place.
     const auto app = [this] { return drawing_->connector().Connect(); };
-    return new ServerObject(
-        {
-            Get(L"ActiveDocument", [this, app](VARIANT& r) { SetObject(r, NewDocument(*this, app()->ActiveDocument())); }),
-            GetPut(
-                L"WindowState", ArgType::Integer, [app](VARIANT& r) { SetInteger(r, app()->WindowState()); },
-                [app](const VARIANT& v) { app()->SetWindowState(int32_t(IntegerArg(v))); }),
-            // A 64-bit program hands its window handle out as VT_I8.
-            Get(L"HWND",
-                [this](VARIANT& r) {
-                    r.vt = VT_I8;
-                    r.llVal = LONGLONG(reinterpret_cast<INT_PTR>(window_));
-                }),
-        },
-        &kApplicationIid);
+    std::vector<Member> members = {
+        Get(L"ActiveDocument", [this, app](VARIANT& r) { SetObject(r, NewDocument(*this, app()->ActiveDocument())); }),
+        GetPut(
+            L"WindowState", ArgType::Integer, [app](VARIANT& r) { SetInteger(r, app()->WindowState()); },
+            [app](const VARIANT& v) { app()->SetWindowState(int32_t(IntegerArg(v))); }),
+        // A 64-bit program hands its window handle out as VT_I8.
+        Get(L"HWND",
+            [this](VARIANT& r) {
+                r.vt = VT_I8;
+                r.llVal = LONGLONG(reinterpret_cast<INT_PTR>(window_));
+            }),
+    };
+    if (identity_.tellsState) {
+        members.push_back(Method(L"GetAcadState", {}, [app](const Arguments&, VARIANT& r) {
+            const std::shared_ptr<host::AcadState> state = app()->GetAcadState();
+            SetObject(r, new ServerObject({Get(L"IsQuiescent", [state](VARIANT& v) { SetBool(v, state->IsQuiescent()); })}));
+        }));
+    }
+    return new ServerObject(std::move(members), &identity_.applicationIid);
 }
 
 IDispatch* FakeCad::newControl(std::function<void()> quit)
@@ -287,6 +317,16 @@ IDispatch* FakeCad::newControl(std::function<void()> quit)
                }),
         Method(L"SetWindowState", {ArgType::Integer},
                [this](const Arguments& a, VARIANT&) { drawing_->setWindowState(int32_t(IntegerArg(*a[0]))); }),
+        Method(L"OpenDrawing", {ArgType::String},
+               [this](const Arguments& a, VARIANT&) { drawing_->openDrawing(U16(StringArg(*a[0]))); }),
+        Method(L"ActivateDrawing", {ArgType::Integer},
+               [this](const Arguments& a, VARIANT&) { drawing_->activateDrawing(int32_t(IntegerArg(*a[0]))); }),
+        Method(L"LockLayer", {ArgType::String, ArgType::Integer},
+               [this](const Arguments& a, VARIANT&) { drawing_->lockLayer(U16(StringArg(*a[0])), IntegerArg(*a[1]) != 0); }),
+        Method(L"RejectCalls", {ArgType::Integer}, [this](const Arguments& a, VARIANT&) { rejections = int(IntegerArg(*a[0])); }),
+        Get(L"RejectedCalls", [this](VARIANT& r) { SetInteger(r, rejected); }),
+        Method(L"StayBusyFor", {ArgType::Integer},
+               [this](const Arguments& a, VARIANT&) { drawing_->stayBusyFor(int32_t(IntegerArg(*a[0]))); }),
         Get(L"WindowState", [this](VARIANT& r) { SetInteger(r, drawing_->windowState()); }),
         Get(L"Texts", [this](VARIANT& r) { SetString(r, TextsOf(*drawing_)); }),
         Get(L"Writes",

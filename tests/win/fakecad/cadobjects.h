@@ -1,8 +1,9 @@
 #pragma once
-// The fake CAD program's automation objects (application, document, selection
-// sets, selection set, entity, text) over an in-memory drawing, and the control
-// object through which tests build that drawing, script the user's picks, make
-// members fail and read the drawing back.
+// The fake CAD program's automation objects (application, its state, documents,
+// layers, selection sets, selection set, entity, text) over an in-memory drawing
+// (FakeDrawing: several documents, one active), and the control object through which
+// tests build that drawing, script the user's picks, make members fail, make the
+// program busy and read the drawing back.
 
 #include <windows.h>
 
@@ -13,10 +14,12 @@ class FakeDrawing;
 
 namespace fakecad {
 
+struct Identity;
+
 class FakeCad {
 public:
-    // `window`: the CAD program's main window (HWND).
-    explicit FakeCad(HWND window);
+    // `identity`: the program it stands in for; `window`: its main window (HWND).
+    FakeCad(const Identity& identity, HWND window);
     ~FakeCad();
 
     // New objects, each with one reference for the caller.
@@ -25,12 +28,16 @@ public:
 
     FakeDrawing& drawing() { return *drawing_; }
     HWND window() const { return window_; }
+    const IID& textIid() const;  ///< the interface a text answers besides IDispatch
     void reset();
 
     bool pickedInForeground = false;  ///< the CAD window was in front at the last pick
     int picks = 0;                    ///< SelectOnScreen calls on this drawing
+    int rejections = 0;               ///< incoming calls still to turn away (BusyProgram)
+    int rejected = 0;                 ///< calls turned away since the reset
 
 private:
+    const Identity& identity_;
     std::unique_ptr<FakeDrawing> drawing_;
     HWND window_;
 };

@@ -4,6 +4,9 @@
 //   fakecad                runs: its main window, the application object in the running
 //                          object table, and the control object for tests, until a
 //                          test calls the control's Quit
+// With /other after these (or alone), the same for another AutoCAD-compatible program:
+// its own identifier, class and interface IDs (fakecadids.h).
+#include "busyprogram.h"
 #include "cadobjects.h"
 #include "fakecadids.h"
 #include "registration.h"
@@ -11,8 +14,10 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,18 +42,19 @@ HWND CreateMainWindow()
     return window;
 }
 
-int Serve()
+int Serve(const fakecad::Identity& identity)
 {
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
         return 3;
     int status = 0;
     {
-        fakecad::FakeCad cad(CreateMainWindow());
+        fakecad::FakeCad cad(identity, CreateMainWindow());
         IDispatch* application = cad.newApplication();
         IDispatch* control = cad.newControl([] { PostQuitMessage(0); });
+        const fakecad::BusyProgram busy(cad, control);
         DWORD applicationCookie = 0;
         DWORD controlCookie = 0;
-        HRESULT hr = RegisterActiveObject(application, fakecad::kApplicationClass, ACTIVEOBJECT_STRONG, &applicationCookie);
+        HRESULT hr = RegisterActiveObject(application, identity.applicationClass, ACTIVEOBJECT_STRONG, &applicationCookie);
         if (SUCCEEDED(hr))
             hr = RegisterActiveObject(control, fakecad::kControlClass, ACTIVEOBJECT_STRONG, &controlCookie);
         if (FAILED(hr)) {
@@ -78,19 +84,24 @@ int Serve()
 
 int wmain(int argc, wchar_t** argv)
 {
-    const std::wstring command = argc > 1 ? argv[1] : L"";
-    if (command == L"/regserver" || command == L"/unregserver") {
-        if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
-            return 3;
-        const HRESULT hr = command == L"/regserver" ? fakecad::RegisterServer(ExecutablePath()) : fakecad::UnregisterServer();
-        CoUninitialize();
-        if (FAILED(hr))
-            std::fprintf(stderr, "fakecad %ls: 0x%08lX\n", command.c_str(), static_cast<unsigned long>(hr));
-        return FAILED(hr) ? 1 : 0;
-    }
-    if (!command.empty()) {
-        std::fprintf(stderr, "usage: fakecad [/regserver | /unregserver]\n");
+    std::vector<std::wstring> arguments(argv + 1, argv + argc);
+    const auto other = std::ranges::find(arguments, std::wstring(fakecad::kOtherProgram.option));
+    const fakecad::Identity& identity = other != arguments.end() ? fakecad::kOtherProgram : fakecad::kCadProgram;
+    if (other != arguments.end())
+        arguments.erase(other);
+    const std::wstring command = arguments.empty() ? L"" : arguments.front();
+    if (arguments.size() > 1 || (!command.empty() && command != L"/regserver" && command != L"/unregserver")) {
+        std::fprintf(stderr, "usage: fakecad [/regserver | /unregserver] [/other]\n");
         return 2;
     }
-    return Serve();
+    if (command.empty())
+        return Serve(identity);
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return 3;
+    const HRESULT hr = command == L"/regserver" ? fakecad::RegisterServer(identity, ExecutablePath())
+                                                : fakecad::UnregisterServer(identity);
+    CoUninitialize();
+    if (FAILED(hr))
+        std::fprintf(stderr, "fakecad %ls: 0x%08lX\n", command.c_str(), static_cast<unsigned long>(hr));
+    return FAILED(hr) ? 1 : 0;
 }

@@ -9,9 +9,6 @@ namespace fakecad {
 
 namespace {
 
-constexpr IID kApplicationIid = {0xD48F17B7, 0x773E, 0x4238, {0xA6, 0xC6, 0xB2, 0xBB, 0xEB, 0xAA, 0x9A, 0x1E}};
-constexpr IID kTextIid = {0x9CD7E38D, 0x0003, 0x410D, {0xB6, 0xDF, 0xDE, 0x36, 0xFD, 0x19, 0x08, 0x50}};
-
 std::wstring GuidText(const GUID& id)
 {
     wchar_t text[40];
@@ -59,7 +56,7 @@ HRESULT AddDualInterface(ICreateTypeLib2* library, ITypeInfo* dispatch, const wc
     return hr;
 }
 
-HRESULT RegisterTypeLibrary(const std::wstring& path)
+HRESULT RegisterTypeLibrary(const Identity& identity, const std::wstring& path)
 {
     ITypeLib* standard = nullptr;
     ITypeInfo* dispatch = nullptr;
@@ -71,15 +68,15 @@ HRESULT RegisterTypeLibrary(const std::wstring& path)
     if (SUCCEEDED(hr))
         hr = CreateTypeLib2(SYS_WIN64, path.c_str(), &library);
     if (SUCCEEDED(hr))
-        hr = library->SetGuid(kTypeLibrary);
+        hr = library->SetGuid(identity.typeLibrary);
     if (SUCCEEDED(hr))
         hr = library->SetName(const_cast<LPOLESTR>(L"FakeCad"));
     if (SUCCEEDED(hr))
         hr = library->SetVersion(1, 0);
     if (SUCCEEDED(hr))
-        hr = AddDualInterface(library, dispatch, L"IAcadApplication", kApplicationIid);
+        hr = AddDualInterface(library, dispatch, L"IAcadApplication", identity.applicationIid);
     if (SUCCEEDED(hr))
-        hr = AddDualInterface(library, dispatch, L"IAcadText", kTextIid);
+        hr = AddDualInterface(library, dispatch, L"IAcadText", identity.textIid);
     if (SUCCEEDED(hr))
         hr = library->SaveAllChanges();
     ReleaseAll(library);
@@ -95,32 +92,37 @@ HRESULT RegisterTypeLibrary(const std::wstring& path)
 
 }  // namespace
 
-HRESULT RegisterServer(const std::wstring& executable)
+HRESULT RegisterServer(const Identity& identity, const std::wstring& executable)
 {
-    const std::wstring clsid = GuidText(kApplicationClass);
+    const std::wstring clsid = GuidText(identity.applicationClass);
+    const std::wstring progId = identity.progId;
     const std::wstring name = L"Fake CAD application (Pelko tests)";
-    HRESULT hr = SetValue(kProgId, nullptr, name);
+    const std::wstring option = identity.option;
+    const std::wstring command = L"\"" + executable + L"\"" + (option.empty() ? L"" : L" " + option);
+    HRESULT hr = SetValue(progId, nullptr, name);
     if (SUCCEEDED(hr))
-        hr = SetValue(std::wstring(kProgId) + L"\\CLSID", nullptr, clsid);
+        hr = SetValue(progId + L"\\CLSID", nullptr, clsid);
     if (SUCCEEDED(hr))
         hr = SetValue(L"CLSID\\" + clsid, nullptr, name);
     if (SUCCEEDED(hr))
-        hr = SetValue(L"CLSID\\" + clsid + L"\\ProgID", nullptr, kProgId);
+        hr = SetValue(L"CLSID\\" + clsid + L"\\ProgID", nullptr, progId);
     if (SUCCEEDED(hr))
-        hr = SetValue(L"CLSID\\" + clsid + L"\\LocalServer32", nullptr, L"\"" + executable + L"\"");
+        hr = SetValue(L"CLSID\\" + clsid + L"\\LocalServer32", nullptr, command);
     if (SUCCEEDED(hr)) {
         const size_t dot = executable.find_last_of(L'.');
-        hr = RegisterTypeLibrary(executable.substr(0, dot) + L".tlb");
+        // fakecad.tlb, fakecad-other.tlb
+        const std::wstring suffix = option.empty() ? L"" : L"-" + option.substr(1);
+        hr = RegisterTypeLibrary(identity, executable.substr(0, dot) + suffix + L".tlb");
     }
     return hr;
 }
 
-HRESULT UnregisterServer()
+HRESULT UnregisterServer(const Identity& identity)
 {
-    const std::wstring clsid = GuidText(kApplicationClass);
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, kProgId);
+    const std::wstring clsid = GuidText(identity.applicationClass);
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, identity.progId);
     RegDeleteTreeW(HKEY_CLASSES_ROOT, (L"CLSID\\" + clsid).c_str());
-    const HRESULT hr = UnRegisterTypeLib(kTypeLibrary, 1, 0, 0, SYS_WIN64);
+    const HRESULT hr = UnRegisterTypeLib(identity.typeLibrary, 1, 0, 0, SYS_WIN64);
     return hr == TYPE_E_REGISTRYACCESS || hr == TYPE_E_LIBNOTREGISTERED ? S_OK : hr;
 }
 

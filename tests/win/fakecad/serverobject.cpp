@@ -217,6 +217,12 @@ void SetInteger(VARIANT& result, long value)
     result.lVal = value;
 }
 
+void SetBool(VARIANT& result, bool value)
+{
+    result.vt = VT_BOOL;
+    result.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
 void SetPoint(VARIANT& result, const double (&point)[3], LONG lowerBound)
 {
     SAFEARRAYBOUND bound{3, lowerBound};

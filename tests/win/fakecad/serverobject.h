@@ -71,6 +71,7 @@ long IntegerArg(const VARIANT& value);
 void PointArg(const VARIANT& value, double (&point)[3]);
 void SetString(VARIANT& result, const std::wstring& text);
 void SetInteger(VARIANT& result, long value);
+void SetBool(VARIANT& result, bool value);  ///< VT_BOOL
 // A point with the given lower bound: clients must take the bounds as they come.
 void SetPoint(VARIANT& result, const double (&point)[3], LONG lowerBound);
 // Hands `object` over to the result (the caller's reference).
