@@ -1,6 +1,6 @@
 #include "Rore23_PelkoUnit.h"
 
-#include "app/fonts.h"
+#include "forms/fonts.h"
 #include "forms/messageservice.h"
 #include "app/platformwindows.h"
 #include "app/windowsettings.h"

@@ -2,7 +2,7 @@
 // The main window: round-trip buttons, the dX/dY fields, the line editor with its
 // line-number gutter, the status bar and the 200 ms refresh.
 
-#include "app/lineeditor.h"
+#include "forms/lineeditor.h"
 #include "app/linenumbergutter.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "linenumbergutter.h"
 
-#include "app/lineeditor.h"
+#include "forms/lineeditor.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 // Program entry: one copy only, the main window and the host it drives, the event
 // loop. The one argument, a DXF drawing, is opened in the drawing window; given to a
 // later start, it is handed to the copy that runs.
-#include "app/fonts.h"
+#include "forms/fonts.h"
 #include "app/pelkoprogram.h"
 #include "app/programstart.h"
 #include "app/singlecopy.h"

@@ -1,6 +1,6 @@
 #include "PelkoKasanUnit.h"
 
-#include "app/fonts.h"
+#include "forms/fonts.h"
 #include "formcontrols.h"
 #include "integertext.h"
 #include "updown.h"

@@ -1,7 +1,7 @@
 #include "PelkoRenbanUnit.h"
 
-#include "app/fonts.h"
-#include "app/lineeditor.h"
+#include "forms/fonts.h"
+#include "forms/lineeditor.h"
 #include "forms/messageservice.h"
 #include "formcontrols.h"
 

@@ -1,6 +1,6 @@
 #include "PelkoTikanUnit.h"
 
-#include "app/fonts.h"
+#include "forms/fonts.h"
 #include "formcontrols.h"
 
 #include <QCheckBox>

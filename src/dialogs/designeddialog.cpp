@@ -1,6 +1,6 @@
 #include "designeddialog.h"
 
-#include "app/fonts.h"
+#include "forms/fonts.h"
 
 #include <QKeyEvent>
 

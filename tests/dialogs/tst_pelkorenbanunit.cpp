@@ -1,6 +1,6 @@
 #include "dialogs/PelkoRenbanUnit.h"
 
-#include "app/lineeditor.h"
+#include "forms/lineeditor.h"
 #include "common/recordingmessages.h"
 #include "dialogtesting.h"
 
