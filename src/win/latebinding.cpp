@@ -31,6 +31,23 @@ std::string Hex(HRESULT result)
     return text;
 }
 
+// The call did not reach a program that could answer it: the program stayed busy, or it or
+// its objects have gone (RPC_E_*, the RPC_S_* errors of the system, CO_E_*).
+bool Unreachable(HRESULT result)
+{
+    const int code = HRESULT_CODE(result);
+    switch (HRESULT_FACILITY(result)) {
+    case FACILITY_RPC:
+        return FAILED(result);
+    case FACILITY_WIN32:
+        return code >= RPC_S_INVALID_STRING_BINDING && code < 2000;
+    case FACILITY_ITF:
+        return (code & 0xFFF0) == 0x01F0;  // CO_E_FIRST .. CO_E_LAST
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 bool TurnedAway(HRESULT result)
@@ -65,6 +82,8 @@ void ThrowHostError(std::u16string_view member, HRESULT result, std::u16string_v
     text += "）";
     if (!detail.empty())
         text += "：" + Utf8(detail);
+    if (Unreachable(result) || Unreachable(serverCode))
+        throw host::HostUnreachable(text);
     throw host::HostError(text);
 }
 
