@@ -8,7 +8,8 @@
 // puts a new file in the drawing's place by renaming, so a lock held on the old file
 // would not be seen by whoever opens the name after the rename. The side file is never
 // replaced. QLockFile keeps it the same way on Linux and Windows and takes over a lock
-// file whose process has ended (killed in the middle of a save).
+// file whose process has ended (killed in the middle of a save), and so does this class
+// with a lock file left empty by a process killed as it made it.
 
 #include <QLockFile>
 #include <QString>

@@ -157,7 +157,7 @@ DrawingView::DrawingView(DrawingHostConnector& connector, QWidget* parent)
         return QFileDialog::getOpenFileName(this, QStringLiteral("開く"), shown, QStringLiteral("DXF 図面 (*.dxf *.DXF)"));
     };
     chooseSaveName = [this] { return chooseSaveNameInDialog(this, connector_.document()->fileName()); };
-    askAboutChangedFile = [this](const QString&) { return askAboutChangedFileInBox(this); };
+    askAboutChangedFile = [this] { return askAboutChangedFileInBox(this); };
     askToReload = [this](const QString& fileName, bool modified) { return askToReloadInBox(this, fileName, modified); };
 
     watcher_ = new QFileSystemWatcher(this);
@@ -236,7 +236,7 @@ bool DrawingView::saveTo(const QString& path, DxfDocument::ChangedOnDisk changed
         const DrawingLock lock(path, kLockWait);
         document->save(path, changed);
     } catch (const ChangedOnDiskError&) {
-        const ChangedFileAnswer answer = askAboutChangedFile(QFileInfo(path).fileName());
+        const ChangedFileAnswer answer = askAboutChangedFile();
         if (answer == ChangedFileAnswer::Overwrite)
             return saveTo(path, DxfDocument::ChangedOnDisk::Overwrite);
         return answer == ChangedFileAnswer::SaveAs && saveDrawingAs();

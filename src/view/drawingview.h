@@ -70,7 +70,7 @@ public:
     // What the save does with a file another program has changed; and whether a change
     // noticed on disk is read in (true) in place of what the window shows.
     enum class ChangedFileAnswer { Overwrite, SaveAs, Cancel };
-    std::function<ChangedFileAnswer(const QString& fileName)> askAboutChangedFile;
+    std::function<ChangedFileAnswer()> askAboutChangedFile;
     std::function<bool(const QString& fileName, bool modified)> askToReload;
     std::function<QString()> chooseDrawing;
     std::function<QString()> chooseSaveName;

@@ -528,6 +528,24 @@ private slots:
         }
     }
 
+    void emptyLockFileOfAKilledRunIsTakenOver()
+    {
+        // Killed between making the lock file and writing its process id into it.
+        const QString lock = drawing_ + QStringLiteral(".lock");
+        writeFile(lock, {});
+        QFile file(lock);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime));
+        file.close();
+        writeFile(edits_, "2A\tafter a killed run\n");
+        QProcess process;
+        process.start(QStringLiteral(PELKO_TEXTS), {QStringLiteral("apply"), drawing_, edits_});
+        QVERIFY(process.waitForFinished(60000));
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        QVERIFY(contentOf(drawing_).contains("\r\nafter a killed run\r\n"));
+        QVERIFY(!QFile::exists(lock));
+    }
+
     void killedApplyLeavesNothingWrong()
     {
 #ifdef Q_OS_UNIX
