@@ -1,6 +1,5 @@
 #include "programstart.h"
 
-#include "app/busywindows.h"
 #include "app/windowsettings.h"
 #include "win/comhost.h"
 #include "win/foregroundwindow.h"
@@ -11,7 +10,6 @@ void StartProgram(PelkoProgram& program, const QString& drawing)
         program.show(drawing);
         return;
     }
-    KeepWindowsLiveWhileWaiting();
     // Another AutoCAD-compatible program is named in the settings file.
     const QString progId = WindowSettings(program.iniPath()).readText(QStringLiteral("Host"), QStringLiteral("ProgID"));
     // Kept for the life of the program: the commands reach the CAD program through them.

@@ -1,7 +1,9 @@
-// Waiting for a busy CAD program lets Pelko's events run between the calls.
-#include "app/busywindows.h"
+// While the main window waits for a busy CAD program, its events run between the calls:
+// it paints, and a click on the abort button is taken.
+#include "app/Rore23_PelkoUnit.h"
 #include "host/busywait.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -13,12 +15,12 @@ private Q_SLOTS:
 
 void TestBusyWindows::eventsRunBetweenCalls()
 {
+    const QTemporaryDir dir;
+    const TPelkoMainForm form(dir.filePath(QStringLiteral("pelko.ini")));
     const host::BusyWaiting saved = host::busyWaiting();
-    KeepWindowsLiveWhileWaiting();
     host::busyWaiting().step = std::chrono::milliseconds(1);
 
-    // A posted event (a paint, a click on the abort button) runs in the pause after the
-    // first call was turned away, before the second call.
+    // A posted event runs in the pause after the first call was turned away, before the second.
     bool ran = false;
     QTimer::singleShot(0, this, [&] { ran = true; });
     int calls = 0;
@@ -28,7 +30,7 @@ void TestBusyWindows::eventsRunBetweenCalls()
             ranBeforeSecondCall = ran;
         return calls == 2;
     });
-    host::busyWaiting() = saved;
+    host::busyWaiting().step = saved.step;
     QVERIFY(ranBeforeSecondCall);
 }
 

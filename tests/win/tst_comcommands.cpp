@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace std::string_literals;
@@ -13,6 +14,7 @@ namespace {
 const QString updateError = QStringLiteral("エラーのため、更新を中止しました．");
 const QString alignError = QStringLiteral("エラーのため、更新処理を中止しました．");
 const FakeWrite regen{u"Regen", u""};
+const QString drawingSwitched = QStringLiteral("取得した図面と現在の図面が違うため、処理を中止しました．");
 }  // namespace
 
 class TestComCommands : public QObject {
@@ -38,6 +40,9 @@ private Q_SLOTS:
     void writeBackErrorInsideGuard();
     void writeBackErrorOutsideGuard();
     void writeBackAbort();
+    void writeBackAbortWhileBusy();
+    void drawingSwitchChangesNothing_data();
+    void drawingSwitchChangesNothing();
     void alignPlacesTexts();
     void alignErrorInsideGuard();
     void alignErrorOutsideGuard();
@@ -180,6 +185,83 @@ void TestComCommands::writeBackAbort()
     QCOMPARE(f->cad.writes(), (Writes{{u"SetTextString", h[0]}, regen}));
     QCOMPARE(f->drawingTexts(), (QStringList{"A", "L1", "L2", "L3", "L4"}));
     QVERIFY(f->messages.messages.isEmpty());
+    f->verifyRunEnded();
+}
+
+void TestComCommands::writeBackAbortWhileBusy()
+{
+    f->fetchColumn(3);
+    f->form.Memo1->setLines({"A", "B", "C"});
+    // Once the run is under way the CAD program turns every call away; once a call has been
+    // turned away, the user clicks the abort button; once the wait has gone on past the
+    // stop, the program is free again. (Before a run only the limit ends a wait: there is
+    // no abort button yet.) Each step waits for the one before it.
+    QObject steps;
+    int32_t atClick = 0;
+    std::function<void()> freeAgain = [&] {
+        if (f->cad.rejectedCalls() < atClick + 2)
+            return void(QMetaObject::invokeMethod(&steps, freeAgain, Qt::QueuedConnection));
+        f->cad.rejectCalls(0);
+    };
+    std::function<void()> abort = [&] {
+        if (f->cad.rejectedCalls() == 0)
+            return void(QMetaObject::invokeMethod(&steps, abort, Qt::QueuedConnection));
+        atClick = f->cad.rejectedCalls();
+        QTest::mouseClick(f->form.SpeedButton5, Qt::LeftButton);
+        QMetaObject::invokeMethod(&steps, freeAgain, Qt::QueuedConnection);
+    };
+    std::function<void()> busyInTheRun = [&] {
+        if (!f->form.runFlag)
+            return void(QMetaObject::invokeMethod(&steps, busyInTheRun, Qt::QueuedConnection));
+        f->cad.rejectCalls(1000000);
+        QMetaObject::invokeMethod(&steps, abort, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(&steps, busyInTheRun, Qt::QueuedConnection);
+
+    f->form.SpeedButton2Click();
+
+    QVERIFY(f->cad.rejectedCalls() > 0);
+    // The texts after the busy spell began stay as they were: the run stopped in the wait.
+    const QStringList texts = f->drawingTexts();
+    QCOMPARE(texts.mid(1), (QStringList{"L1", "L2"}));
+    // Stopped by the user, not given up after the limit.
+    for (const QString& text : f->messages.messages + f->messages.errors)
+        QVERIFY2(!text.contains(QStringLiteral("応答しません")), qPrintable(text));
+    f->verifyRunEnded();
+}
+
+void TestComCommands::drawingSwitchChangesNothing_data()
+{
+    QTest::addColumn<bool>("align");
+    QTest::newRow("更新") << false;
+    QTest::newRow("整列") << true;
+}
+
+void TestComCommands::drawingSwitchChangesNothing()
+{
+    QFETCH(bool, align);
+    const auto fetched = f->fetchColumn(3);
+    f->form.Memo1->setLines({"X0", "X1", "X2", "X3"});
+    // The user opens another drawing in the CAD program: its texts have the fetched handles.
+    f->cad.openDrawing(u"C:\\drawings\\other.dwg");
+    std::vector<std::u16string> others;
+    for (int i = 0; i < 3; ++i)
+        others.push_back(f->cad.addText({u"other", u"0", 0, {100, -10.0 * i, 0}, {}}));
+    QCOMPARE(others, fetched);
+
+    if (align)
+        f->form.SpeedButton6Click();
+    else
+        f->form.SpeedButton2Click();
+
+    QCOMPARE(f->messages.messages, QStringList{drawingSwitched});
+    QVERIFY(f->messages.errors.isEmpty());
+    QVERIFY(f->cad.writes().empty());  // in either drawing
+    QCOMPARE(f->drawingTexts(), (QStringList{"other", "other", "other"}));
+    f->cad.activateDrawing(0);
+    QCOMPARE(f->drawingTexts(), (QStringList{"L0", "L1", "L2"}));
+    QCOMPARE(f->form.Memo1->lines(), (QStringList{"X0", "X1", "X2", "X3"}));
+    QCOMPARE(f->handles(), fetched);
     f->verifyRunEnded();
 }
 
