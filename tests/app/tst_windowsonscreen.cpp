@@ -57,7 +57,7 @@ QRect workArea()
 // The window of process `pid` whose name starts with `name`, once it is framed.
 QString windowOf(qint64 pid, const QString& name)
 {
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(60000);  // a loaded machine starts a program slowly
     while (!deadline.hasExpired()) {
         const QString tree = run("xwininfo", {"-root", "-tree"});
         const QRegularExpression windowLine(QStringLiteral("^\\s+(0x[0-9a-f]+) \"([^\"]*)\""),
@@ -92,7 +92,7 @@ void TestWindowsOnScreen::initTestCase()
 {
     windowManager.start("openbox", {});
     QVERIFY2(windowManager.waitForStarted(), "openbox (scripts/install-deps) is needed");
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(60000);  // a loaded machine starts a program slowly
     while (workArea().isEmpty() && !deadline.hasExpired())
         QTest::qWait(100);
     QVERIFY(!workArea().isEmpty());
