@@ -79,13 +79,14 @@ QStringList iconSizesOf(const QString& window)
     return sizes;
 }
 
-// Reads `captions` again until there are `count` of them or some seconds have passed:
-// the window system names a window a little after it is shown.
-QStringList awaited(const std::function<QStringList()>& captions, qsizetype count)
+// Reads `captions` again until they are `expected` or some seconds have passed: the window
+// system names a window a little after it is shown, and the drawing window takes its file's
+// name only once the file has been read.
+QStringList awaited(const std::function<QStringList()>& captions, const QStringList& expected)
 {
     const QDeadlineTimer deadline(20000);
     QStringList read = captions();
-    while (read.size() < count && !deadline.hasExpired()) {
+    while (read != expected && !deadline.hasExpired()) {
         QTest::qWait(100);
         read = captions();
     }
@@ -117,7 +118,7 @@ void TestCaptions::programWindows()
     pelko.start(PELKO_EXE, {drawing});
     QVERIFY(pelko.waitForStarted());
     const QStringList expected = {"Rore23_RozevUduv ('23.2.11)", "sample.dxf - 図面"};
-    QCOMPARE(awaited([&] { return captionsOf(pelko.processId()); }, expected.size()), expected);
+    QCOMPARE(awaited([&] { return captionsOf(pelko.processId()); }, expected), expected);
     // Both windows show Pelko's icon, drawn at each of its sizes.
     const QStringList iconSizes = {"16x16", "24x24", "32x32", "48x48", "64x64", "256x256"};
     for (const QString& window : windowsOf(pelko.processId())) {
@@ -153,7 +154,7 @@ void TestCaptions::dialogs()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const QStringList captions = awaited(
-        [&] { return QStringList{captionOf(idOf(*window))}.filter(QRegularExpression(".")); }, 1);
+        [&] { return QStringList{captionOf(idOf(*window))}.filter(QRegularExpression(".")); }, {caption});
     QCOMPARE(captions, QStringList{caption});
 }
 
