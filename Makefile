@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 600
 JOBS  ?= $(shell nproc)
 SAMPLE ?= samples/sample.dxf
 
-.PHONY: all deps build run test test-sanitize bench fuzz package deps-windows windows test-windows clean
+.PHONY: all deps build run test test-sanitize bench fuzz package format deps-windows windows test-windows clean
 
 all: build
 
@@ -74,6 +74,10 @@ windows: deps-windows $(BUILD_WIN)/CMakeCache.txt
 test-windows: windows
 	cmake --build $(BUILD_WIN) -j $(JOBS)
 	scripts/test-windows $(BUILD_WIN)
+
+# Applies the house format (.clang-format) to every C++ file; `make test` checks it.
+format: deps
+	scripts/check-format --fix
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-sanitize $(BUILD_WIN) $(BUILD_FUZZ) dist
