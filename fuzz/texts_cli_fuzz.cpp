@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         cad::DxfDocument document = fuzz::readBothWays(drawing, mode);
         const QByteArray list = cli::listTexts(document);
         try {
-            cli::applyEdits(document, cli::parseEdits(editsOfList(list), QStringLiteral("list.tsv")), QStringLiteral("list.tsv"));
+            cli::applyEdits(document, cli::parseEdits(editsOfList(list), QStringLiteral("list.tsv")),
+                            QStringLiteral("list.tsv"));
         } catch (const cad::DxfError&) {
             std::abort();  // list gave something that apply does not take back
         }

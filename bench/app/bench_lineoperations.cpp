@@ -19,9 +19,9 @@ namespace {
 
 QStringList sampleLines(int count)
 {
-    const QString pieces[] = {QStringLiteral("第１工区"), QStringLiteral("A-01"), QStringLiteral("ｶﾞｲﾄﾞ"),
-                              QStringLiteral("（仮設）"), QStringLiteral("No.12"), QStringLiteral("ﾎﾟﾝﾌﾟ室"),
-                              QStringLiteral("abc DEF"), QStringLiteral("配管φ100")};
+    const QString pieces[] = {QStringLiteral("第１工区"), QStringLiteral("A-01"),    QStringLiteral("ｶﾞｲﾄﾞ"),
+                              QStringLiteral("（仮設）"), QStringLiteral("No.12"),   QStringLiteral("ﾎﾟﾝﾌﾟ室"),
+                              QStringLiteral("abc DEF"),  QStringLiteral("配管φ100")};
     QStringList lines;
     lines.reserve(count);
     for (int i = 0; i < count; ++i) {

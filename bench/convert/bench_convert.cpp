@@ -27,11 +27,12 @@ constexpr int kRuns = 3;                      // best of
 QString SampleText()
 {
     const QStringList tokens{
-        "図面", "寸法", "東京都", "設計変更", "配管", "鉄筋", "施工", "番号", "の", "を", "します", "について",
-        "バルブ", "ポンプ", "ダクト", "コンクリート", "ボルト", "ガスケット", "ヴィラ", "パッキン",
-        "ﾊﾞﾙﾌﾞ", "ﾎﾟﾝﾌﾟ", "ﾀﾞｸﾄ", "ｺﾝｸﾘｰﾄ", "ﾎﾞﾙﾄ", "ｶﾞｽｹｯﾄ", "｢ﾃﾞｰﾀ｣", "ｱｲｳ",
-        "A-12", "M16x2.0", "PIPE", "Room 101", "(3)", "\"CAD\"", "1,250.5", "x=10;",
-        "Ａ－１２", "１２３", "（２）", "ＭＡＸ", "。", "、", " ", "　"};
+        "図面",   "寸法",       "東京都",  "設計変更", "配管",     "鉄筋",    "施工",   "番号",
+        "の",     "を",         "します",  "について", "バルブ",   "ポンプ",  "ダクト", "コンクリート",
+        "ボルト", "ガスケット", "ヴィラ",  "パッキン", "ﾊﾞﾙﾌﾞ",    "ﾎﾟﾝﾌﾟ",   "ﾀﾞｸﾄ",   "ｺﾝｸﾘｰﾄ",
+        "ﾎﾞﾙﾄ",   "ｶﾞｽｹｯﾄ",     "｢ﾃﾞｰﾀ｣",  "ｱｲｳ",      "A-12",     "M16x2.0", "PIPE",   "Room 101",
+        "(3)",    "\"CAD\"",    "1,250.5", "x=10;",    "Ａ－１２", "１２３",  "（２）", "ＭＡＸ",
+        "。",     "、",         " ",       "　"};
     std::mt19937 random(20230211);
     std::uniform_int_distribution<qsizetype> pick(0, tokens.size() - 1);
     std::uniform_int_distribution<int> lineLength(4, 12);
@@ -65,7 +66,12 @@ double BestSeconds(const std::function<void()>& prepare, const std::function<voi
 double TimeOnText(const QString& text, const std::function<void(QString&)>& convert)
 {
     QString work;
-    return BestSeconds([&] { work = text; work.detach(); }, [&] { convert(work); });
+    return BestSeconds(
+        [&] {
+            work = text;
+            work.detach();
+        },
+        [&] { convert(work); });
 }
 
 double TimeByLine(const QStringList& lines, const std::function<void(QString&)>& convert)
@@ -89,13 +95,16 @@ double TimeTool(const QString& program, const QStringList& arguments, const QStr
     if (QStandardPaths::findExecutable(program).isEmpty())
         return -1;
     bool failed = false;
-    const double seconds = BestSeconds([] {}, [&] {
-        QProcess process;
-        process.setStandardInputFile(file);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(program, arguments);
-        failed = !process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0;
-    });
+    const double seconds = BestSeconds([] {},
+                                       [&] {
+                                           QProcess process;
+                                           process.setStandardInputFile(file);
+                                           process.setStandardOutputFile(QProcess::nullDevice());
+                                           process.start(program, arguments);
+                                           failed = !process.waitForFinished(-1)
+                                               || process.exitStatus() != QProcess::NormalExit
+                                               || process.exitCode() != 0;
+                                       });
     return failed ? -1 : seconds;
 }
 
@@ -152,7 +161,8 @@ int main(int argc, char** argv)
     const double halfLines = TimeByLine(lines, ToHalfWidth);
     const double kanaLines = TimeByLine(lines, katakanaToFull);
     const double nkf = TimeTool("nkf", {"-w", "-W", "-x", "-Z1"}, file.fileName());
-    const double uconv = TimeTool("uconv", {"-f", "utf-8", "-t", "utf-8", "-x", "Fullwidth-Halfwidth"}, file.fileName());
+    const double uconv = TimeTool("uconv", {"-f", "utf-8", "-t", "utf-8", "-x", "Fullwidth-Halfwidth"},
+                                  file.fileName());
 
     std::printf("best of %d runs:\n", kRuns);
     Report("ToFullWidth (one string)", units, fullText);
@@ -164,8 +174,9 @@ int main(int argc, char** argv)
     Report("KatakanaToFull (line by line)", units, kanaLines);
     Report("nkf -w -W -x -Z1", units, nkf);
     Report("uconv -x Fullwidth-Halfwidth", units, uconv);
-    std::printf("  (first touch of fresh memory of the text's size: %.3f s; a one-string run given fresh memory pays it)\n",
-                firstTouch);
+    std::printf(
+        "  (first touch of fresh memory of the text's size: %.3f s; a one-string run given fresh memory pays it)\n",
+        firstTouch);
     std::printf("ratios (tool time / our time, one string):\n");
     Ratio("ToHalfWidth", halfText, "nkf", nkf);
     Ratio("ToHalfWidth", halfText, "uconv", uconv);

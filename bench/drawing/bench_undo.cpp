@@ -107,12 +107,16 @@ int runHost(const QString& path, const QString& out)
     measure("host: undo", [&] { connector.undo(); });
     measure("host: redo", [&] { connector.redo(); });
     measure("host: second write back over the same texts", [&] { writeBack(connector, handles, strings, 2); });
-    measure("host: undo both", [&] { connector.undo(); connector.undo(); });
+    measure("host: undo both", [&] {
+        connector.undo();
+        connector.undo();
+    });
     measure("host: save after undoing both", [&] { connector.document()->save(out); });
     QFile original(path), saved(out);
     original.open(QIODevice::ReadOnly);
     saved.open(QIODevice::ReadOnly);
-    std::printf("saved after undoing both is the file as opened: %s\n", original.readAll() == saved.readAll() ? "yes" : "NO");
+    std::printf("saved after undoing both is the file as opened: %s\n",
+                original.readAll() == saved.readAll() ? "yes" : "NO");
     return 0;
 }
 

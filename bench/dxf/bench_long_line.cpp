@@ -71,7 +71,8 @@ int main(int argc, char* argv[])
         }
         const double one = bestOpenSeconds(longLine);
         const double many = bestOpenSeconds(shortLines);
-        std::printf("read %lld MiB: one line %.3f s, lines of 1 KiB %.3f s (best of 3 each)\n", qlonglong(size >> 20), one, many);
+        std::printf("read %lld MiB: one line %.3f s, lines of 1 KiB %.3f s (best of 3 each)\n", qlonglong(size >> 20),
+                    one, many);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

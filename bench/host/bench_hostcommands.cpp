@@ -3,9 +3,9 @@
 // includes SortTexts, which is also timed on its own, as is the in-memory drawing's
 // share of the pick.
 #include "app/Rore23_PelkoUnit.h"
-#include "forms/messageservice.h"
 #include "app/platformwindows.h"
 #include "fakedrawing.h"
+#include "forms/messageservice.h"
 #include "texts/PelkoUnit.h"
 
 #include <QApplication>
@@ -76,8 +76,7 @@ int main(int argc, char* argv[])
         timer.start();
         operation();
         QApplication::processEvents();  // the repaint that follows belongs to the operation
-        std::printf("%-44s %8.3f s  (%zu drawing writes)\n", name, timer.nsecsElapsed() / 1e9,
-                    drawingWrites());
+        std::printf("%-44s %8.3f s  (%zu drawing writes)\n", name, timer.nsecsElapsed() / 1e9, drawingWrites());
         std::fflush(stdout);
     };
 

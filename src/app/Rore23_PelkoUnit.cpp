@@ -1,12 +1,12 @@
 #include "Rore23_PelkoUnit.h"
 
-#include "forms/fonts.h"
-#include "forms/messageservice.h"
 #include "app/platformwindows.h"
 #include "app/windowsettings.h"
 #include "dialogs/PelkoKasanUnit.h"
 #include "dialogs/PelkoRenbanUnit.h"
 #include "dialogs/PelkoTikanUnit.h"
+#include "forms/fonts.h"
+#include "forms/messageservice.h"
 #include "host/busywait.h"
 #include "texts/PelkoUnit.h"
 
@@ -26,7 +26,7 @@ constexpr int designHeight = 240;
 constexpr int panelTop = 79;
 constexpr int statusHeight = 19;
 constexpr int gutterWidth = 40;
-const QColor offRecordColor(235, 235, 235);  // the caret's line has no fetched text
+const QColor offRecordColor(235, 235, 235);           // the caret's line has no fetched text
 const QString section = QStringLiteral("RozevUduv");  // of the settings file
 
 QToolButton* speedButton(QWidget* parent, const QString& caption, const QRect& place)
@@ -68,8 +68,9 @@ void setPaletteColor(QWidget* widget, QPalette::ColorRole role, const QColor& co
 }  // namespace
 
 TPelkoMainForm::TPelkoMainForm(const QString& iniPath, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QWidget(parent,
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                  | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       iniPath_(iniPath)
 {
     setObjectName(QStringLiteral("PelkoMainForm"));
@@ -115,8 +116,6 @@ void TPelkoMainForm::requestStop()
 {
     runFlag = false;
 }
-
-
 
 void TPelkoMainForm::buildControls()
 {

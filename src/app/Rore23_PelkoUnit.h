@@ -2,8 +2,8 @@
 // The main window: round-trip buttons, the dX/dY fields, the line editor with its
 // line-number gutter, the status bar and the 200 ms refresh.
 
-#include "forms/lineeditor.h"
 #include "app/linenumbergutter.h"
+#include "forms/lineeditor.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -58,16 +58,16 @@ public:
     QToolButton* SpeedButton6;  ///< "整列"
     QLabel* Label3;
     QLabel* Label4;
-    QLineEdit* Edit1;  ///< dX
-    QLineEdit* Edit2;  ///< dY
-    QLabel* Label1;    ///< data-line count
-    QLabel* Label2;    ///< progress of update and align runs
+    QLineEdit* Edit1;           ///< dX
+    QLineEdit* Edit2;           ///< dY
+    QLabel* Label1;             ///< data-line count
+    QLabel* Label2;             ///< progress of update and align runs
     QToolButton* SpeedButton3;  ///< "すべて選択"
     QToolButton* SpeedButton5;  ///< "中止"
     QToolButton* SpeedButton4;  ///< "Undo"
     QWidget* Panel1;
     LineNumberGutter* Memo2;  ///< line-number gutter
-    LineEditor* Memo1;  ///< the lines
+    LineEditor* Memo1;        ///< the lines
     QStatusBar* StatusBar1;
     std::array<QLabel*, 2> StatusPanels;
     QTimer* Timer1;
@@ -194,7 +194,7 @@ private:
     void buildPopupMenu();
 
     QString iniPath_;
-    QString caretHandle_;  ///< sent last by caretTextChanged
+    QString caretHandle_;                           ///< sent last by caretTextChanged
     mutable std::optional<int32_t> dataLineCount_;  ///< LastDataLineCount until the lines change
-    std::function<void()> beforeEvents_;  ///< see SetBeforeEvents
+    std::function<void()> beforeEvents_;            ///< see SetBeforeEvents
 };

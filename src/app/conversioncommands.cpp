@@ -58,7 +58,7 @@ void TPelkoMainForm::N28Click()
 void TPelkoMainForm::N23Click(QAction* sender)
 {
     const std::pair<QAction*, TableConversion> items[] = {
-        {N23, KatakanaToFull}, {N24, KatakanaToHalf}, {N091, DigitsToFull},   {N092, DigitsToHalf},
+        {N23, KatakanaToFull}, {N24, KatakanaToHalf}, {N091, DigitsToFull},  {N092, DigitsToHalf},
         {N093, NumericToHalf}, {N094, NumericToFull}, {AZ1, AlphabetToFull}, {AZ2, AlphabetToHalf},
         {N26, SymbolsToHalf},  {N27, SymbolsToFull},
     };

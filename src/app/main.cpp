@@ -1,11 +1,11 @@
 // Program entry: one copy only, the main window and the host it drives, the event
 // loop. The one argument, a DXF drawing, is opened in the drawing window; given to a
 // later start, it is handed to the copy that runs.
-#include "forms/fonts.h"
 #include "app/pelkoprogram.h"
 #include "app/programstart.h"
 #include "app/singlecopy.h"
 #include "app/windowsettings.h"
+#include "forms/fonts.h"
 #include "texts/PelkoUnit.h"
 
 #include <QApplication>
@@ -35,7 +35,8 @@ bool IsFirstCopy(SingleCopy& singleCopy, int argc, char* argv[])
     const QString path = QFileInfo(drawing).absoluteFilePath();
     const SingleCopy::HandOff handOff = singleCopy.handOver(path);
     if (handOff == SingleCopy::HandOff::Refused)
-        std::fputs(QStringLiteral("「%1」は開ける図面のファイルではありません。\n").arg(path).toLocal8Bit().constData(), stderr);
+        std::fputs(QStringLiteral("「%1」は開ける図面のファイルではありません。\n").arg(path).toLocal8Bit().constData(),
+                   stderr);
     return handOff == SingleCopy::HandOff::FirstCopyEnded;
 }
 

@@ -34,12 +34,10 @@ std::optional<QRect> readFrame(const WindowSettings& settings)
 
 }  // namespace
 
-PelkoProgram::PelkoProgram(const QString& iniPath)
-    : mainForm(iniPath), drawingView(drawingHost), iniPath_(iniPath)
+PelkoProgram::PelkoProgram(const QString& iniPath) : mainForm(iniPath), drawingView(drawingHost), iniPath_(iniPath)
 {
     mainForm.setHost(&drawingHost, &platformWindows);
-    QObject::connect(&mainForm, &TPelkoMainForm::caretTextChanged, &drawingView,
-                     &cad::DrawingView::highlightCaretText);
+    QObject::connect(&mainForm, &TPelkoMainForm::caretTextChanged, &drawingView, &cad::DrawingView::highlightCaretText);
     // Records of the drawing shown before would name texts of the new one by chance.
     QObject::connect(&drawingView, &cad::DrawingView::drawingOpened, &mainForm, [this] { mainForm.untieTextList(); });
     // So do records across an undo that brings texts back or takes them away: a record
@@ -118,10 +116,11 @@ void PelkoProgram::saveDrawingWindowPlace() const
 {
     // The main window reports a settings file that cannot be written.
     const QRect frame = drawingView.normalFrame();
-    WindowSettings(iniPath_).writeIntegers(drawingSection, {{frameKeys[0], frame.left()},
-                                                            {frameKeys[1], frame.top()},
-                                                            {frameKeys[2], frame.width()},
-                                                            {frameKeys[3], frame.height()}});
+    WindowSettings(iniPath_).writeIntegers(drawingSection,
+                                           {{frameKeys[0], frame.left()},
+                                            {frameKeys[1], frame.top()},
+                                            {frameKeys[2], frame.width()},
+                                            {frameKeys[3], frame.height()}});
 }
 
 void PelkoProgram::showWithHost(host::HostConnector& host, host::PlatformWindows& windows)

@@ -30,7 +30,7 @@ bool isPrivateFolder(const QString& folder)
         return false;
     const QFileInfo info(folder);
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     return info.isDir() && !info.isSymLink() && info.ownerId() == getuid() && !(info.permissions() & others);
 }
 
@@ -46,8 +46,7 @@ QString privateFolder(const QString& folder)
 }  // namespace
 
 SingleCopy::SingleCopy(const QString& windowClass, QObject* parent)
-    : QObject(parent),
-      folder_(runtimeFolder()),
+    : QObject(parent), folder_(runtimeFolder()),
       channel_(folder_.isEmpty() ? QString() : folder_ + u'/' + windowClass + QStringLiteral(".socket")),
       lock_(folder_.isEmpty() ? QString() : folder_ + u'/' + windowClass + QStringLiteral(".lock"))
 {
@@ -138,7 +137,8 @@ void SingleCopy::hangUp(QLocalSocket* caller)
     caller->deleteLater();
 }
 
-std::optional<SingleCopy::HandOff> SingleCopy::deliver(const QString& drawing, std::chrono::steady_clock::time_point deadline)
+std::optional<SingleCopy::HandOff> SingleCopy::deliver(const QString& drawing,
+                                                       std::chrono::steady_clock::time_point deadline)
 {
     QLocalSocket socket;
     socket.connectToServer(channel_);

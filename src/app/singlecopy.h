@@ -35,10 +35,10 @@ public:
     bool listen();
 
     enum class HandOff {
-        Delivered,         ///< the first copy has the drawing
-        Refused,           ///< the first copy answered that it is no regular file's absolute path
-        Unanswered,        ///< no copy took it within the time allowed
-        FirstCopyEnded,    ///< the lock came free meanwhile: this process holds it now
+        Delivered,       ///< the first copy has the drawing
+        Refused,         ///< the first copy answered that it is no regular file's absolute path
+        Unanswered,      ///< no copy took it within the time allowed
+        FirstCopyEnded,  ///< the lock came free meanwhile: this process holds it now
     };
     // A later start: hands the absolute path of a drawing to the first copy, waiting
     // while that copy is still starting up.

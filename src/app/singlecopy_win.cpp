@@ -33,7 +33,9 @@ LRESULT CALLBACK receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-SingleCopy::SingleCopy(const QString& windowClass, QObject* parent) : QObject(parent), name_(windowClass) {}
+SingleCopy::SingleCopy(const QString& windowClass, QObject* parent) : QObject(parent), name_(windowClass)
+{
+}
 
 SingleCopy::~SingleCopy()
 {
@@ -66,7 +68,8 @@ bool SingleCopy::listen()
     windowClass.lpszClassName = wide(name_);
     if (!RegisterClassW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         return false;
-    HWND window = CreateWindowExW(0, wide(name_), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance, nullptr);
+    HWND window = CreateWindowExW(0, wide(name_), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance,
+                                  nullptr);
     if (!window)
         return false;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

@@ -17,7 +17,7 @@ QString UsableSettingsPath(const QString& besideExecutable)
     if (QSettings(besideExecutable, QSettings::IniFormat).isWritable())
         return besideExecutable;
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u'/'
-         + QFileInfo(besideExecutable).fileName();
+        + QFileInfo(besideExecutable).fileName();
 }
 
 }  // namespace

@@ -25,18 +25,24 @@ std::vector<Edit> parseEdits(QByteArrayView bytes, const QString& name)
             continue;
         const qsizetype tab = line.indexOf(u'\t');
         if (tab < 0)
-            throw cad::DxfError(name, lineNumber, QStringLiteral("「ハンドル、タブ、新しい文字列」の形になっていません。"));
+            throw cad::DxfError(name, lineNumber,
+                                QStringLiteral("「ハンドル、タブ、新しい文字列」の形になっていません。"));
         if (line.indexOf(u'\t', tab + 1) >= 0)
-            throw cad::DxfError(name, lineNumber, QStringLiteral("タブが 2 つ以上あります。1 行は「ハンドル、タブ、新しい文字列」で、"
-                                                                 "文字列の中のタブは \\t と書きます。"));
+            throw cad::DxfError(name, lineNumber,
+                                QStringLiteral("タブが 2 つ以上あります。1 行は「ハンドル、タブ、新しい文字列」で、"
+                                               "文字列の中のタブは \\t と書きます。"));
         for (QChar c : line) {
             if (c != u'\t' && c.category() == QChar::Other_Control)
-                throw cad::DxfError(name, lineNumber, QStringLiteral("制御文字がそのまま書かれています。\\r や \\uXXXX の形で書いてください。"));
+                throw cad::DxfError(
+                    name, lineNumber,
+                    QStringLiteral("制御文字がそのまま書かれています。\\r や \\uXXXX の形で書いてください。"));
         }
         const std::optional<QString> handle = unescapeField(line.first(tab));
         const std::optional<QString> string = unescapeField(line.sliced(tab + 1));
         if (!handle || !string)
-            throw cad::DxfError(name, lineNumber, QStringLiteral("バックスラッシュで始まる書き方は \\t、\\n、\\r、\\\\、\\uXXXX だけです。"));
+            throw cad::DxfError(
+                name, lineNumber,
+                QStringLiteral("バックスラッシュで始まる書き方は \\t、\\n、\\r、\\\\、\\uXXXX だけです。"));
         edits.push_back({lineNumber, *handle, *string});
     }
     return edits;

@@ -16,7 +16,8 @@ char* formatNumber(double value, char* out)
     if (!std::isfinite(value))
         return std::to_chars(out, out + kNumberSize, value).ptr;  // inf, nan
     char scientific[kNumberSize];
-    const char* const end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
+    const char* const end =
+        std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
     char digits[20];
     int count = 0;
     const char* at = scientific + (value < 0);

@@ -20,10 +20,9 @@ namespace cli {
 
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "使用法: pelko-texts list 図面.dxf\n"
-    "        pelko-texts apply 図面.dxf 編集.tsv\n"
-    "        pelko-texts resave 図面.dxf 出力.dxf");
+const QString kUsage = QStringLiteral("使用法: pelko-texts list 図面.dxf\n"
+                                      "        pelko-texts apply 図面.dxf 編集.tsv\n"
+                                      "        pelko-texts resave 図面.dxf 出力.dxf");
 
 }  // namespace
 
@@ -41,7 +40,8 @@ QByteArray listTexts(const cad::DxfDocument& document)
         if (!document.isText(id))
             continue;
         const cad::TextProperties properties = document.text(id);
-        const cad::Point3& point = properties.alignment.value_or(0) == 0 ? properties.insertion : properties.alignmentPoint;
+        const cad::Point3& point = properties.alignment.value_or(0) == 0 ? properties.insertion
+                                                                         : properties.alignmentPoint;
         appendUtf8(escapeField(document.key(id)));
         list += '\t';
         appendUtf8(escapeField(properties.layer));
@@ -49,7 +49,8 @@ QByteArray listTexts(const cad::DxfDocument& document)
         char numbers[4 * (kNumberSize + 1) + 1];
         char* out = numbers;
         *out++ = '\t';
-        out = properties.alignment ? std::to_chars(out, out + kNumberSize, *properties.alignment).ptr : std::fill_n(out, 1, '?');
+        out = properties.alignment ? std::to_chars(out, out + kNumberSize, *properties.alignment).ptr
+                                   : std::fill_n(out, 1, '?');
         for (double coordinate : point) {
             *out++ = '\t';
             out = formatNumber(coordinate, out);
@@ -71,18 +72,23 @@ void applyEdits(cad::DxfDocument& document, const std::vector<Edit>& edits, cons
     for (const Edit& edit : edits) {
         const std::optional<cad::EntityId> id = document.find(edit.handle);
         if (!id)
-            throw cad::DxfError(editsName, edit.line, QStringLiteral("ハンドル %1 の図形は図面にありません。").arg(cad::excerpt(edit.handle)));
+            throw cad::DxfError(
+                editsName, edit.line,
+                QStringLiteral("ハンドル %1 の図形は図面にありません。").arg(cad::excerpt(edit.handle)));
         const auto [named, first] = lineOf.emplace(*id, edit.line);
         if (!first)
-            throw cad::DxfError(editsName, edit.line, QStringLiteral("ハンドル %1 の図形は %2 行目にも書かれています。")
-                                                         .arg(cad::excerpt(edit.handle)).arg(named->second));
+            throw cad::DxfError(editsName, edit.line,
+                                QStringLiteral("ハンドル %1 の図形は %2 行目にも書かれています。")
+                                    .arg(cad::excerpt(edit.handle))
+                                    .arg(named->second));
         ids.push_back(*id);
     }
     for (size_t i = 0; i < edits.size(); ++i) {
         try {
             document.setTextString(ids[i], edits[i].string);
         } catch (const cad::DxfError& error) {
-            throw cad::DxfError(editsName, edits[i].line, QStringLiteral("ハンドル %1: %2").arg(cad::excerpt(edits[i].handle), error.message()));
+            throw cad::DxfError(editsName, edits[i].line,
+                                QStringLiteral("ハンドル %1: %2").arg(cad::excerpt(edits[i].handle), error.message()));
         }
     }
 }
@@ -116,8 +122,8 @@ void resave(const QString& drawing, const QString& output)
 CommandResult runTexts(const QStringList& arguments)
 {
     const QString command = arguments.value(0);
-    const bool usageOk = (command == QLatin1String("list") && arguments.size() == 2) ||
-                         ((command == QLatin1String("apply") || command == QLatin1String("resave")) && arguments.size() == 3);
+    const bool usageOk = (command == QLatin1String("list") && arguments.size() == 2)
+        || ((command == QLatin1String("apply") || command == QLatin1String("resave")) && arguments.size() == 3);
     if (!usageOk)
         return {2, {}, kUsage};
     try {

@@ -16,8 +16,8 @@ namespace cli {
 
 struct CommandResult {
     int exitCode = 0;
-    QByteArray output;   ///< for standard output
-    QString message;     ///< for standard error
+    QByteArray output;  ///< for standard output
+    QString message;    ///< for standard error
 };
 
 // The output of list: one TEXT a line, the fields tab-separated and escaped (tsvfield.h).

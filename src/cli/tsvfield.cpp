@@ -12,7 +12,10 @@ std::optional<char16_t> hexUnit(QStringView text)
     char16_t unit = 0;
     for (QChar c : text.first(4)) {
         const char16_t u = c.unicode();
-        const int digit = u >= '0' && u <= '9' ? u - '0' : u >= 'a' && u <= 'f' ? u - 'a' + 10 : u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
+        const int digit = u >= '0' && u <= '9' ? u - '0'
+            : u >= 'a' && u <= 'f'             ? u - 'a' + 10
+            : u >= 'A' && u <= 'F'             ? u - 'A' + 10
+                                               : -1;
         if (digit < 0)
             return std::nullopt;
         unit = char16_t(unit * 16 + digit);
@@ -48,7 +51,8 @@ QString escapeField(QStringView text)
             result += c;
             result += text[++i];
         } else if (c.category() == QChar::Other_Control || c.isSurrogate() || isLineBreakingOrReordering(c.unicode())) {
-            result += QLatin1String("\\u") + QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
+            result += QLatin1String("\\u")
+                + QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
         } else {
             result += c;
         }
@@ -68,10 +72,18 @@ std::optional<QString> unescapeField(QStringView field)
         if (++i == field.size())
             return std::nullopt;
         switch (field[i].unicode()) {
-        case 't': result += u'\t'; break;
-        case 'n': result += u'\n'; break;
-        case 'r': result += u'\r'; break;
-        case '\\': result += u'\\'; break;
+        case 't':
+            result += u'\t';
+            break;
+        case 'n':
+            result += u'\n';
+            break;
+        case 'r':
+            result += u'\r';
+            break;
+        case '\\':
+            result += u'\\';
+            break;
         case 'u': {
             const std::optional<char16_t> unit = hexUnit(field.sliced(i + 1));
             if (!unit)
@@ -80,7 +92,8 @@ std::optional<QString> unescapeField(QStringView field)
             i += 4;
             break;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     }
     return result;

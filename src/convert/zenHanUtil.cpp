@@ -21,53 +21,58 @@ constexpr std::array<ZenHanPair, N + M> Joined(const std::array<ZenHanPair, N>& 
 }
 
 constexpr std::array<ZenHanPair, 10> kDigits{{
-    {u"０", u"0"}, {u"１", u"1"}, {u"２", u"2"}, {u"３", u"3"}, {u"４", u"4"},
-    {u"５", u"5"}, {u"６", u"6"}, {u"７", u"7"}, {u"８", u"8"}, {u"９", u"9"},
+    {u"０", u"0"},
+    {u"１", u"1"},
+    {u"２", u"2"},
+    {u"３", u"3"},
+    {u"４", u"4"},
+    {u"５", u"5"},
+    {u"６", u"6"},
+    {u"７", u"7"},
+    {u"８", u"8"},
+    {u"９", u"9"},
 }};
 
 constexpr std::array<ZenHanPair, 52> kAlphabet{{
-    {u"Ａ", u"A"}, {u"Ｂ", u"B"}, {u"Ｃ", u"C"}, {u"Ｄ", u"D"}, {u"Ｅ", u"E"}, {u"Ｆ", u"F"},
-    {u"Ｇ", u"G"}, {u"Ｈ", u"H"}, {u"Ｉ", u"I"}, {u"Ｊ", u"J"}, {u"Ｋ", u"K"}, {u"Ｌ", u"L"},
-    {u"Ｍ", u"M"}, {u"Ｎ", u"N"}, {u"Ｏ", u"O"}, {u"Ｐ", u"P"}, {u"Ｑ", u"Q"}, {u"Ｒ", u"R"},
-    {u"Ｓ", u"S"}, {u"Ｔ", u"T"}, {u"Ｕ", u"U"}, {u"Ｖ", u"V"}, {u"Ｗ", u"W"}, {u"Ｘ", u"X"},
-    {u"Ｙ", u"Y"}, {u"Ｚ", u"Z"}, {u"ａ", u"a"}, {u"ｂ", u"b"}, {u"ｃ", u"c"}, {u"ｄ", u"d"},
-    {u"ｅ", u"e"}, {u"ｆ", u"f"}, {u"ｇ", u"g"}, {u"ｈ", u"h"}, {u"ｉ", u"i"}, {u"ｊ", u"j"},
-    {u"ｋ", u"k"}, {u"ｌ", u"l"}, {u"ｍ", u"m"}, {u"ｎ", u"n"}, {u"ｏ", u"o"}, {u"ｐ", u"p"},
-    {u"ｑ", u"q"}, {u"ｒ", u"r"}, {u"ｓ", u"s"}, {u"ｔ", u"t"}, {u"ｕ", u"u"}, {u"ｖ", u"v"},
-    {u"ｗ", u"w"}, {u"ｘ", u"x"}, {u"ｙ", u"y"}, {u"ｚ", u"z"},
+    {u"Ａ", u"A"}, {u"Ｂ", u"B"}, {u"Ｃ", u"C"}, {u"Ｄ", u"D"}, {u"Ｅ", u"E"}, {u"Ｆ", u"F"}, {u"Ｇ", u"G"},
+    {u"Ｈ", u"H"}, {u"Ｉ", u"I"}, {u"Ｊ", u"J"}, {u"Ｋ", u"K"}, {u"Ｌ", u"L"}, {u"Ｍ", u"M"}, {u"Ｎ", u"N"},
+    {u"Ｏ", u"O"}, {u"Ｐ", u"P"}, {u"Ｑ", u"Q"}, {u"Ｒ", u"R"}, {u"Ｓ", u"S"}, {u"Ｔ", u"T"}, {u"Ｕ", u"U"},
+    {u"Ｖ", u"V"}, {u"Ｗ", u"W"}, {u"Ｘ", u"X"}, {u"Ｙ", u"Y"}, {u"Ｚ", u"Z"}, {u"ａ", u"a"}, {u"ｂ", u"b"},
+    {u"ｃ", u"c"}, {u"ｄ", u"d"}, {u"ｅ", u"e"}, {u"ｆ", u"f"}, {u"ｇ", u"g"}, {u"ｈ", u"h"}, {u"ｉ", u"i"},
+    {u"ｊ", u"j"}, {u"ｋ", u"k"}, {u"ｌ", u"l"}, {u"ｍ", u"m"}, {u"ｎ", u"n"}, {u"ｏ", u"o"}, {u"ｐ", u"p"},
+    {u"ｑ", u"q"}, {u"ｒ", u"r"}, {u"ｓ", u"s"}, {u"ｔ", u"t"}, {u"ｕ", u"u"}, {u"ｖ", u"v"}, {u"ｗ", u"w"},
+    {u"ｘ", u"x"}, {u"ｙ", u"y"}, {u"ｚ", u"z"},
 }};
 
-constexpr std::array<ZenHanPair, 14> kNumeric =
-    Joined(kDigits, std::array<ZenHanPair, 4>{{{u"＋", u"+"}, {u"－", u"-"}, {u"．", u"."}, {u"，", u","}}});
+constexpr std::array<ZenHanPair, 14> kNumeric = Joined(
+    kDigits, std::array<ZenHanPair, 4>{{{u"＋", u"+"}, {u"－", u"-"}, {u"．", u"."}, {u"，", u","}}});
 
 // The quotation marks pair with the typographic quotes and the reverse solidus
 // with the yen sign, as Japanese text shows them.
 constexpr std::array<ZenHanPair, 33> kSymbols{{
-    {u"！", u"!"}, {u"\u201D", u"\""}, {u"＃", u"#"}, {u"＄", u"$"}, {u"％", u"%"}, {u"＆", u"&"},
-    {u"\u2019", u"'"}, {u"\u3000", u" "}, {u"（", u"("}, {u"）", u")"}, {u"＊", u"*"}, {u"＋", u"+"},
-    {u"，", u","}, {u"－", u"-"}, {u"．", u"."}, {u"／", u"/"}, {u"：", u":"}, {u"；", u";"},
-    {u"＜", u"<"}, {u"＝", u"="}, {u"＞", u">"}, {u"？", u"?"}, {u"＠", u"@"}, {u"［", u"["},
-    {u"］", u"]"}, {u"＾", u"^"}, {u"＿", u"_"}, {u"\u2018", u"`"}, {u"｛", u"{"}, {u"｝", u"}"},
-    {u"｜", u"|"}, {u"～", u"~"}, {u"\uFFE5", u"\\"},
+    {u"！", u"!"},     {u"\u201D", u"\""}, {u"＃", u"#"},      {u"＄", u"$"},     {u"％", u"%"}, {u"＆", u"&"},
+    {u"\u2019", u"'"}, {u"\u3000", u" "},  {u"（", u"("},      {u"）", u")"},     {u"＊", u"*"}, {u"＋", u"+"},
+    {u"，", u","},     {u"－", u"-"},      {u"．", u"."},      {u"／", u"/"},     {u"：", u":"}, {u"；", u";"},
+    {u"＜", u"<"},     {u"＝", u"="},      {u"＞", u">"},      {u"？", u"?"},     {u"＠", u"@"}, {u"［", u"["},
+    {u"］", u"]"},     {u"＾", u"^"},      {u"＿", u"_"},      {u"\u2018", u"`"}, {u"｛", u"{"}, {u"｝", u"}"},
+    {u"｜", u"|"},     {u"～", u"~"},      {u"\uFFE5", u"\\"},
 }};
 
 // The 26 voiced and semi-voiced kana come first so that a half-width kana and
 // its sound mark join before the base kana is converted on its own.
 constexpr std::array<ZenHanPair, 84> kKatakana{{
-    {u"ヴ", u"ｳﾞ"}, {u"ガ", u"ｶﾞ"}, {u"ギ", u"ｷﾞ"}, {u"グ", u"ｸﾞ"}, {u"ゲ", u"ｹﾞ"}, {u"ゴ", u"ｺﾞ"},
-    {u"ザ", u"ｻﾞ"}, {u"ジ", u"ｼﾞ"}, {u"ズ", u"ｽﾞ"}, {u"ゼ", u"ｾﾞ"}, {u"ゾ", u"ｿﾞ"}, {u"ダ", u"ﾀﾞ"},
-    {u"ヂ", u"ﾁﾞ"}, {u"ヅ", u"ﾂﾞ"}, {u"デ", u"ﾃﾞ"}, {u"ド", u"ﾄﾞ"}, {u"バ", u"ﾊﾞ"}, {u"ビ", u"ﾋﾞ"},
-    {u"ブ", u"ﾌﾞ"}, {u"ベ", u"ﾍﾞ"}, {u"ボ", u"ﾎﾞ"}, {u"パ", u"ﾊﾟ"}, {u"ピ", u"ﾋﾟ"}, {u"プ", u"ﾌﾟ"},
-    {u"ペ", u"ﾍﾟ"}, {u"ポ", u"ﾎﾟ"}, {u"ヲ", u"ｦ"}, {u"ァ", u"ｧ"}, {u"ィ", u"ｨ"}, {u"ゥ", u"ｩ"},
-    {u"ェ", u"ｪ"}, {u"ォ", u"ｫ"}, {u"ャ", u"ｬ"}, {u"ュ", u"ｭ"}, {u"ョ", u"ｮ"}, {u"ッ", u"ｯ"},
-    {u"ー", u"ｰ"}, {u"ア", u"ｱ"}, {u"イ", u"ｲ"}, {u"ウ", u"ｳ"}, {u"エ", u"ｴ"}, {u"オ", u"ｵ"},
-    {u"カ", u"ｶ"}, {u"キ", u"ｷ"}, {u"ク", u"ｸ"}, {u"ケ", u"ｹ"}, {u"コ", u"ｺ"}, {u"サ", u"ｻ"},
-    {u"シ", u"ｼ"}, {u"ス", u"ｽ"}, {u"セ", u"ｾ"}, {u"ソ", u"ｿ"}, {u"タ", u"ﾀ"}, {u"チ", u"ﾁ"},
-    {u"ツ", u"ﾂ"}, {u"テ", u"ﾃ"}, {u"ト", u"ﾄ"}, {u"ナ", u"ﾅ"}, {u"ニ", u"ﾆ"}, {u"ヌ", u"ﾇ"},
-    {u"ネ", u"ﾈ"}, {u"ノ", u"ﾉ"}, {u"ハ", u"ﾊ"}, {u"ヒ", u"ﾋ"}, {u"フ", u"ﾌ"}, {u"ヘ", u"ﾍ"},
-    {u"ホ", u"ﾎ"}, {u"マ", u"ﾏ"}, {u"ミ", u"ﾐ"}, {u"ム", u"ﾑ"}, {u"メ", u"ﾒ"}, {u"モ", u"ﾓ"},
-    {u"ヤ", u"ﾔ"}, {u"ユ", u"ﾕ"}, {u"ヨ", u"ﾖ"}, {u"ラ", u"ﾗ"}, {u"リ", u"ﾘ"}, {u"ル", u"ﾙ"},
-    {u"レ", u"ﾚ"}, {u"ロ", u"ﾛ"}, {u"ワ", u"ﾜ"}, {u"ン", u"ﾝ"}, {u"「", u"｢"}, {u"」", u"｣"},
+    {u"ヴ", u"ｳﾞ"}, {u"ガ", u"ｶﾞ"}, {u"ギ", u"ｷﾞ"}, {u"グ", u"ｸﾞ"}, {u"ゲ", u"ｹﾞ"}, {u"ゴ", u"ｺﾞ"}, {u"ザ", u"ｻﾞ"},
+    {u"ジ", u"ｼﾞ"}, {u"ズ", u"ｽﾞ"}, {u"ゼ", u"ｾﾞ"}, {u"ゾ", u"ｿﾞ"}, {u"ダ", u"ﾀﾞ"}, {u"ヂ", u"ﾁﾞ"}, {u"ヅ", u"ﾂﾞ"},
+    {u"デ", u"ﾃﾞ"}, {u"ド", u"ﾄﾞ"}, {u"バ", u"ﾊﾞ"}, {u"ビ", u"ﾋﾞ"}, {u"ブ", u"ﾌﾞ"}, {u"ベ", u"ﾍﾞ"}, {u"ボ", u"ﾎﾞ"},
+    {u"パ", u"ﾊﾟ"}, {u"ピ", u"ﾋﾟ"}, {u"プ", u"ﾌﾟ"}, {u"ペ", u"ﾍﾟ"}, {u"ポ", u"ﾎﾟ"}, {u"ヲ", u"ｦ"},  {u"ァ", u"ｧ"},
+    {u"ィ", u"ｨ"},  {u"ゥ", u"ｩ"},  {u"ェ", u"ｪ"},  {u"ォ", u"ｫ"},  {u"ャ", u"ｬ"},  {u"ュ", u"ｭ"},  {u"ョ", u"ｮ"},
+    {u"ッ", u"ｯ"},  {u"ー", u"ｰ"},  {u"ア", u"ｱ"},  {u"イ", u"ｲ"},  {u"ウ", u"ｳ"},  {u"エ", u"ｴ"},  {u"オ", u"ｵ"},
+    {u"カ", u"ｶ"},  {u"キ", u"ｷ"},  {u"ク", u"ｸ"},  {u"ケ", u"ｹ"},  {u"コ", u"ｺ"},  {u"サ", u"ｻ"},  {u"シ", u"ｼ"},
+    {u"ス", u"ｽ"},  {u"セ", u"ｾ"},  {u"ソ", u"ｿ"},  {u"タ", u"ﾀ"},  {u"チ", u"ﾁ"},  {u"ツ", u"ﾂ"},  {u"テ", u"ﾃ"},
+    {u"ト", u"ﾄ"},  {u"ナ", u"ﾅ"},  {u"ニ", u"ﾆ"},  {u"ヌ", u"ﾇ"},  {u"ネ", u"ﾈ"},  {u"ノ", u"ﾉ"},  {u"ハ", u"ﾊ"},
+    {u"ヒ", u"ﾋ"},  {u"フ", u"ﾌ"},  {u"ヘ", u"ﾍ"},  {u"ホ", u"ﾎ"},  {u"マ", u"ﾏ"},  {u"ミ", u"ﾐ"},  {u"ム", u"ﾑ"},
+    {u"メ", u"ﾒ"},  {u"モ", u"ﾓ"},  {u"ヤ", u"ﾔ"},  {u"ユ", u"ﾕ"},  {u"ヨ", u"ﾖ"},  {u"ラ", u"ﾗ"},  {u"リ", u"ﾘ"},
+    {u"ル", u"ﾙ"},  {u"レ", u"ﾚ"},  {u"ロ", u"ﾛ"},  {u"ワ", u"ﾜ"},  {u"ン", u"ﾝ"},  {u"「", u"｢"},  {u"」", u"｣"},
 }};
 
 // The unit-for-unit upper-case mapping used to ignore case: the simple upper case of
@@ -148,7 +153,8 @@ public:
     void apply(QString& text) const
     {
         const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
-        const qsizetype unchanged = std::find_if(units, units + text.size(), [this](char16_t u) { return groupOf(u); }) - units;
+        const qsizetype unchanged = std::find_if(units, units + text.size(), [this](char16_t u) { return groupOf(u); })
+            - units;
         if (unchanged == text.size())
             return;  // nothing to replace: the text is not even detached
         // Where no target is longer than its source the text is rewritten in place, the
@@ -169,8 +175,8 @@ public:
             const Candidate* match = nullptr;
             if (const uint8_t group = groupOf(*read)) {
                 for (const Candidate& candidate : groups_[group]) {
-                    if (candidate.source.size() <= end - read &&
-                        std::equal(candidate.source.begin() + 1, candidate.source.end(), read + 1)) {
+                    if (candidate.source.size() <= end - read
+                        && std::equal(candidate.source.begin() + 1, candidate.source.end(), read + 1)) {
                         match = &candidate;
                         break;
                     }
@@ -199,10 +205,10 @@ private:
     // 0: no source side starts with the unit.
     uint8_t groupOf(char16_t unit) const { return pages_[pageOf_[unit >> 8]][unit & 0xFF]; }
 
-    std::array<uint8_t, 256> pageOf_{};                      ///< by high byte; page 0 is all zero
+    std::array<uint8_t, 256> pageOf_{};                                           ///< by high byte; page 0 is all zero
     std::vector<std::array<uint8_t, 256>> pages_{1, std::array<uint8_t, 256>{}};  ///< by low byte: group
-    std::vector<std::vector<Candidate>> groups_{1};          ///< group 0 is none
-    qsizetype longestTarget_ = 1;  ///< in units
+    std::vector<std::vector<Candidate>> groups_{1};                               ///< group 0 is none
+    qsizetype longestTarget_ = 1;                                                 ///< in units
 };
 
 }  // namespace
@@ -213,7 +219,8 @@ void ConvertByTable(QString& text, TableConversion conversion, const std::functi
         std::array<OnePass, 10> built;
         for (int table = 0; table < 5; ++table) {
             for (int direction = 0; direction < 2; ++direction)
-                built[size_t(table * 2 + direction)] = OnePass(ZenHanPairs(ZenHanTable(table)), WidthDirection(direction));
+                built[size_t(table * 2 + direction)] = OnePass(ZenHanPairs(ZenHanTable(table)),
+                                                               WidthDirection(direction));
         }
         return built;
     }();

@@ -1,7 +1,7 @@
 #include "PelkoKasanUnit.h"
 
-#include "forms/fonts.h"
 #include "formcontrols.h"
+#include "forms/fonts.h"
 #include "integertext.h"
 #include "updown.h"
 

@@ -1,9 +1,9 @@
 #include "PelkoRenbanUnit.h"
 
+#include "formcontrols.h"
 #include "forms/fonts.h"
 #include "forms/lineeditor.h"
 #include "forms/messageservice.h"
-#include "formcontrols.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,8 +12,7 @@
 #include <QToolButton>
 
 TPelkoRenbanForm::TPelkoRenbanForm(QWidget* parent, LineEditor* editor, std::function<void()> undoMark)
-    : DesignedDialog(parent, QStringLiteral("連作成番"), QSize(196, 230), false),
-      editor_(editor),
+    : DesignedDialog(parent, QStringLiteral("連作成番"), QSize(196, 230), false), editor_(editor),
       undoMark_(std::move(undoMark))
 {
     setObjectName(QStringLiteral("PelkoRenbanForm"));

@@ -1,7 +1,7 @@
 #include "PelkoTikanUnit.h"
 
-#include "forms/fonts.h"
 #include "formcontrols.h"
+#include "forms/fonts.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -17,8 +17,8 @@ public:
 
     QLabel* Label1;
     QLabel* Label2;
-    QLineEdit* Edit1;  // search string
-    QLineEdit* Edit2;  // replacement
+    QLineEdit* Edit1;      // search string
+    QLineEdit* Edit2;      // replacement
     QPushButton* Button1;  // "実行": accept
     QPushButton* Button2;  // "取り消し": reject
     QCheckBox* CheckBox1;  // "大文字/小文字を無視"

@@ -95,7 +95,7 @@ QRadioButton* MakeRadioButton(QWidget* parent, const QString& name, const QStrin
 }
 
 std::tuple<QToolButton*, QToolButton*, QToolButton*> MakeRadixButtons(QWidget* parent, std::array<int, 3> lefts,
-                                                                     int top)
+                                                                      int top)
 {
     static const char16_t* const captions[] = {u"10 進", u"16 進", u"8 進"};
     auto* group = new QButtonGroup(parent);  // exclusive

@@ -43,7 +43,7 @@ QLineEdit* MakeEdit(QWidget* parent, const QString& name, const QString& text, c
 // of 43 x 22 at the given lefts and top, exactly one down (decimal at first), taking
 // no keyboard focus. Clicking the button that is down keeps it down.
 std::tuple<QToolButton*, QToolButton*, QToolButton*> MakeRadixButtons(QWidget* parent, std::array<int, 3> lefts,
-                                                                     int top);
+                                                                      int top);
 
 // The radix of three grouped toggle buttons "10 進", "16 進", "8 進".
 Radix CheckedRadix(const QAbstractButton* hexadecimal, const QAbstractButton* octal);

@@ -7,8 +7,7 @@ namespace {
 // start + step * k, wrapping.
 int32_t nthNumber(int32_t start, int32_t step, int32_t k)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(start)
-                                + static_cast<uint32_t>(step) * static_cast<uint32_t>(k));
+    return static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(step) * static_cast<uint32_t>(k));
 }
 
 QString numberedLine(const NumberingFields& fields, int32_t value)

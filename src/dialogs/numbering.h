@@ -15,7 +15,7 @@ struct NumberingFields {
     QString prefix;
     QString startText;  // empty: no number, count copies of prefix + suffix
     QString suffix;
-    QString stepText;   // an invalid step counts 0
+    QString stepText;  // an invalid step counts 0
     QString countText;
 };
 

@@ -22,13 +22,8 @@ QToolButton* makeArrow(Qt::ArrowType arrow, QWidget* parent)
 }  // namespace
 
 UpDown::UpDown(QLineEdit* associate, int minimum, int maximum, int position, QWidget* parent)
-    : QWidget(parent),
-      associate_(associate),
-      down_(makeArrow(Qt::LeftArrow, this)),
-      up_(makeArrow(Qt::RightArrow, this)),
-      minimum_(minimum),
-      maximum_(maximum),
-      position_(minimum)
+    : QWidget(parent), associate_(associate), down_(makeArrow(Qt::LeftArrow, this)),
+      up_(makeArrow(Qt::RightArrow, this)), minimum_(minimum), maximum_(maximum), position_(minimum)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -116,7 +116,8 @@ std::shared_ptr<host::AcadSelectionSet> DrawingSelectionSets::Add(const std::u16
         throw host::HostError(QStringLiteral("選択セットには名前が必要です。").toStdString());
     for (const auto& set : all) {
         if (set->name == name)
-            throw host::HostError(QStringLiteral("選択セット「%1」は既にあります。").arg(QString::fromStdU16String(name)).toStdString());
+            throw host::HostError(
+                QStringLiteral("選択セット「%1」は既にあります。").arg(QString::fromStdU16String(name)).toStdString());
     }
     all.push_back(std::make_shared<SelectionSetContent>(SelectionSetContent{name, {}, false}));
     return std::make_shared<DrawingSelectionSet>(connection_, all.back());
@@ -140,7 +141,9 @@ private:
 
 }  // namespace
 
-DrawingLayers::DrawingLayers(std::shared_ptr<DrawingConnection> connection) : connection_(std::move(connection)) {}
+DrawingLayers::DrawingLayers(std::shared_ptr<DrawingConnection> connection) : connection_(std::move(connection))
+{
+}
 
 std::shared_ptr<host::AcadLayer> DrawingLayers::Item(const std::u16string& name) const
 {
@@ -150,7 +153,9 @@ std::shared_ptr<host::AcadLayer> DrawingLayers::Item(const std::u16string& name)
     return std::make_shared<DrawingLayer>(connection_, layer);
 }
 
-DrawingDocument::DrawingDocument(std::shared_ptr<DrawingConnection> connection) : connection_(std::move(connection)) {}
+DrawingDocument::DrawingDocument(std::shared_ptr<DrawingConnection> connection) : connection_(std::move(connection))
+{
+}
 
 std::u16string DrawingDocument::FullName() const
 {
@@ -178,7 +183,8 @@ std::shared_ptr<host::AcadEntity> DrawingDocument::HandleToObject(const std::u16
 {
     const std::optional<EntityId> id = connection_->document().find(QString::fromStdU16String(handle));
     if (!id)
-        throw host::HostError(QStringLiteral("ハンドル %1 の図形はありません。").arg(QString::fromStdU16String(handle)).toStdString());
+        throw host::HostError(
+            QStringLiteral("ハンドル %1 の図形はありません。").arg(QString::fromStdU16String(handle)).toStdString());
     return makeEntity(connection_, *id);
 }
 
@@ -186,7 +192,9 @@ void DrawingDocument::Regen(int32_t which)
 {
     connection_->document();
     if (which != 0 && which != 1)
-        throw host::HostError(QStringLiteral("Regen には 0（現在のビューポート）か 1（すべてのビューポート）を指定してください。").toStdString());
+        throw host::HostError(
+            QStringLiteral("Regen には 0（現在のビューポート）か 1（すべてのビューポート）を指定してください。")
+                .toStdString());
     connection_->session().activeWindow().regenerate();
 }
 

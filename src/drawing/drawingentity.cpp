@@ -9,17 +9,28 @@ namespace cad {
 std::u16string entityClassName(QByteArrayView type)
 {
     static const std::pair<const char*, const char16_t*> kNames[] = {
-        {"TEXT", u"AcDbText"},           {"MTEXT", u"AcDbMText"},
-        {"LINE", u"AcDbLine"},           {"CIRCLE", u"AcDbCircle"},
-        {"ARC", u"AcDbArc"},             {"LWPOLYLINE", u"AcDbPolyline"},
-        {"POLYLINE", u"AcDb2dPolyline"}, {"POINT", u"AcDbPoint"},
-        {"INSERT", u"AcDbBlockReference"}, {"ATTDEF", u"AcDbAttributeDefinition"},
-        {"ELLIPSE", u"AcDbEllipse"},     {"SPLINE", u"AcDbSpline"},
-        {"HATCH", u"AcDbHatch"},         {"SOLID", u"AcDbSolid"},
-        {"TRACE", u"AcDbTrace"},         {"3DFACE", u"AcDbFace"},
-        {"DIMENSION", u"AcDbDimension"}, {"LEADER", u"AcDbLeader"},
-        {"VIEWPORT", u"AcDbViewport"},   {"XLINE", u"AcDbXline"},
-        {"RAY", u"AcDbRay"},             {"SHAPE", u"AcDbShape"},
+        {"TEXT", u"AcDbText"},
+        {"MTEXT", u"AcDbMText"},
+        {"LINE", u"AcDbLine"},
+        {"CIRCLE", u"AcDbCircle"},
+        {"ARC", u"AcDbArc"},
+        {"LWPOLYLINE", u"AcDbPolyline"},
+        {"POLYLINE", u"AcDb2dPolyline"},
+        {"POINT", u"AcDbPoint"},
+        {"INSERT", u"AcDbBlockReference"},
+        {"ATTDEF", u"AcDbAttributeDefinition"},
+        {"ELLIPSE", u"AcDbEllipse"},
+        {"SPLINE", u"AcDbSpline"},
+        {"HATCH", u"AcDbHatch"},
+        {"SOLID", u"AcDbSolid"},
+        {"TRACE", u"AcDbTrace"},
+        {"3DFACE", u"AcDbFace"},
+        {"DIMENSION", u"AcDbDimension"},
+        {"LEADER", u"AcDbLeader"},
+        {"VIEWPORT", u"AcDbViewport"},
+        {"XLINE", u"AcDbXline"},
+        {"RAY", u"AcDbRay"},
+        {"SHAPE", u"AcDbShape"},
     };
     for (const auto& [dxf, name] : kNames) {
         if (type == dxf)
@@ -43,8 +54,7 @@ DrawingEntityBase<Base>::DrawingEntityBase(std::shared_ptr<DrawingConnection> co
 {
 }
 
-template <typename Base>
-DxfDocument& DrawingEntityBase<Base>::document() const
+template <typename Base> DxfDocument& DrawingEntityBase<Base>::document() const
 {
     DxfDocument& document = connection_->document();
     if (!document.contains(id_))
@@ -52,56 +62,49 @@ DxfDocument& DrawingEntityBase<Base>::document() const
     return document;
 }
 
-template <typename Base>
-DxfDocument& DrawingEntityBase<Base>::changeable() const
+template <typename Base> DxfDocument& DrawingEntityBase<Base>::changeable() const
 {
     DxfDocument& document = this->document();
     const QString layer = document.layer(id_);
     if (document.layerLocked(layer).value_or(false))
-        throw host::HostError(QStringLiteral("図形は画層「%1」にあり、その画層はロックされています。").arg(layer).toStdString());
+        throw host::HostError(
+            QStringLiteral("図形は画層「%1」にあり、その画層はロックされています。").arg(layer).toStdString());
     return document;
 }
 
-template <typename Base>
-std::u16string DrawingEntityBase<Base>::EntityName() const
+template <typename Base> std::u16string DrawingEntityBase<Base>::EntityName() const
 {
     return hostCall([&] { return entityClassName(document().type(id_)); });
 }
 
-template <typename Base>
-std::u16string DrawingEntityBase<Base>::Handle() const
+template <typename Base> std::u16string DrawingEntityBase<Base>::Handle() const
 {
     return hostCall([&] { return document().key(id_).toStdU16String(); });
 }
 
-template <typename Base>
-std::u16string DrawingEntityBase<Base>::Layer() const
+template <typename Base> std::u16string DrawingEntityBase<Base>::Layer() const
 {
     return hostCall([&] { return document().layer(id_).toStdU16String(); });
 }
 
-template <typename Base>
-std::shared_ptr<host::AcadEntity> DrawingEntityBase<Base>::Copy()
+template <typename Base> std::shared_ptr<host::AcadEntity> DrawingEntityBase<Base>::Copy()
 {
     return hostCall([&] { return makeEntity(connection_, document().copy(id_)); });
 }
 
-template <typename Base>
-void DrawingEntityBase<Base>::Update()
+template <typename Base> void DrawingEntityBase<Base>::Update()
 {
     document();
     connection_->session().activeWindow().entityChanged(id_);
 }
 
-template <typename Base>
-void DrawingEntityBase<Base>::Delete()
+template <typename Base> void DrawingEntityBase<Base>::Delete()
 {
     hostCall([&] { changeable().erase(id_); });
     connection_->session().activeWindow().entityChanged(id_);
 }
 
-template <typename Base>
-std::shared_ptr<host::AcadText> DrawingEntityBase<Base>::AsText()
+template <typename Base> std::shared_ptr<host::AcadText> DrawingEntityBase<Base>::AsText()
 {
     if (document().type(id_) != "TEXT")
         throw host::HostError(QStringLiteral("図形は TEXT ではありません。").toStdString());
@@ -167,9 +170,10 @@ void DrawingText::SetInsertionPoint(const host::Point3& point)
 {
     const int32_t alignment = Alignment();
     if (alignment != host::acAlignmentLeft && !stretches(alignment))
-        throw host::HostError(QStringLiteral("位置合わせ %1 の TEXT の挿入点は位置合わせ点から決まるため、設定できません。")
-                                  .arg(alignment)
-                                  .toStdString());
+        throw host::HostError(
+            QStringLiteral("位置合わせ %1 の TEXT の挿入点は位置合わせ点から決まるため、設定できません。")
+                .arg(alignment)
+                .toStdString());
     hostCall([&] {
         changeable().setTextInsertionPoint(id_, {point[0], point[1], point[2]},
                                            stretches(alignment) ? PointMove::ThisEndOnly : PointMove::WholeText);

@@ -8,8 +8,7 @@
 namespace cad {
 
 // The members every entity has, over the base interface `Base` (AcadEntity or AcadText).
-template <typename Base>
-class DrawingEntityBase : public Base {
+template <typename Base> class DrawingEntityBase : public Base {
 public:
     DrawingEntityBase(std::shared_ptr<DrawingConnection> connection, EntityId id);
 

@@ -43,8 +43,8 @@ public:
 private:
     DxfDocument* document_ = nullptr;
     std::vector<std::unique_ptr<DxfChanges>> steps_;
-    size_t done_ = 0;               ///< steps_[0, done_) stand; the rest were undone
-    std::optional<size_t> saved_;   ///< done_ when the file was saved; none when out of reach
+    size_t done_ = 0;                   ///< steps_[0, done_) stand; the rest were undone
+    std::optional<size_t> saved_;       ///< done_ when the file was saved; none when out of reach
     std::unique_ptr<DxfChanges> open_;  ///< what the document records into now
 };
 

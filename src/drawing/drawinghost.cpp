@@ -40,7 +40,8 @@ void DrawingApplication::SetWindowState(int32_t state)
 {
     connection_->document();
     if (state < host::acNormal || state > host::acMax)
-        throw host::HostError(QStringLiteral("ウィンドウの状態 %1 は 1、2、3 のいずれでもありません。").arg(state).toStdString());
+        throw host::HostError(
+            QStringLiteral("ウィンドウの状態 %1 は 1、2、3 のいずれでもありません。").arg(state).toStdString());
     connection_->session().activeWindow().setWindowState(state);
 }
 
@@ -50,7 +51,9 @@ host::WindowId DrawingApplication::HWND() const
     return connection_->session().activeWindow().windowId();
 }
 
-DrawingHostConnector::DrawingHostConnector() : session_(std::make_shared<DrawingSession>()) {}
+DrawingHostConnector::DrawingHostConnector() : session_(std::make_shared<DrawingSession>())
+{
+}
 
 void DrawingHostConnector::open(const QString& path)
 {

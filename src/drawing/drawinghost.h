@@ -40,7 +40,7 @@ public:
     std::optional<std::vector<RecordId>> redo();
     bool canUndo() const;
     bool canRedo() const;
-    bool inCommand() const;  ///< a client holds a connection or an object handed out
+    bool inCommand() const;   ///< a client holds a connection or an object handed out
     bool isModified() const;  ///< the drawing differs from what its file holds
     void markSaved();
 

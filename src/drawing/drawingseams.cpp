@@ -12,7 +12,9 @@ PickFilter::PickFilter(const std::vector<int16_t>& codes, const std::vector<std:
         throw host::HostError(QStringLiteral("選択フィルタのコードと値の数が合っていません。").toStdString());
     for (size_t i = 0; i < codes.size(); ++i) {
         if (codes[i] != 0)
-            throw host::HostError(QStringLiteral("グループコード %1 による選択フィルタには対応していません。").arg(codes[i]).toStdString());
+            throw host::HostError(QStringLiteral("グループコード %1 による選択フィルタには対応していません。")
+                                      .arg(codes[i])
+                                      .toStdString());
         types_.push_back(QString::fromStdU16String(values[i]).trimmed().toUpper().toLatin1());
     }
 }

@@ -53,9 +53,9 @@ public:
     int32_t windowState() const override { return state_; }
     void setWindowState(int32_t state) override { state_ = state; }
     host::WindowId windowId() const override { return 0; }
-    void entityChanged(EntityId) override {}
-    void regenerate() override {}
-    void historyChanged(const std::vector<RecordId>&) override {}
+    void entityChanged(EntityId) override { }
+    void regenerate() override { }
+    void historyChanged(const std::vector<RecordId>&) override { }
 
 private:
     int32_t state_ = host::acNormal;

@@ -82,8 +82,7 @@ private:
 };
 
 // Runs `call`, turning DXF errors into host::HostError.
-template <typename Call>
-auto hostCall(Call call) -> decltype(call())
+template <typename Call> auto hostCall(Call call) -> decltype(call())
 {
     try {
         return call();

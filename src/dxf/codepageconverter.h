@@ -19,7 +19,7 @@ bool convertsCodePage(unsigned page);
 class CodePageDecoder {
 public:
     CodePageDecoder() = default;
-    explicit CodePageDecoder(const char* name) : codePage_(codePageNumber(name)) {}
+    explicit CodePageDecoder(const char* name) : codePage_(codePageNumber(name)) { }
     bool isValid() const { return codePage_ != 0; }
     // Since the last resetState: some bytes were no character of the code page.
     bool hasError() const { return error_; }
@@ -34,7 +34,7 @@ private:
 class CodePageEncoder {
 public:
     CodePageEncoder() = default;
-    explicit CodePageEncoder(const char* name) : codePage_(codePageNumber(name)) {}
+    explicit CodePageEncoder(const char* name) : codePage_(codePageNumber(name)) { }
     bool isValid() const { return codePage_ != 0; }
     // Since the last resetState: some characters have no bytes in the code page.
     bool hasError() const { return error_; }

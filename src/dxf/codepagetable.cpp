@@ -15,7 +15,7 @@ constexpr uint16_t kNone = 0xFFFF;  // no code page writes the bytes FF FF
 // Reads the little-endian numbers of the table file; past its end every read gives 0.
 class Reader {
 public:
-    explicit Reader(QByteArrayView bytes) : bytes_(bytes) {}
+    explicit Reader(QByteArrayView bytes) : bytes_(bytes) { }
     uint8_t byte() { return at_ < bytes_.size() ? uint8_t(bytes_[at_++]) : 0; }
     uint16_t word()
     {
@@ -86,7 +86,8 @@ const CodePageTable* CodePageTable::find(unsigned page)
         table->bytesOf_.assign(0x10000, kNone);
         for (int b = 0; b < 256; ++b) {
             const char16_t c = table->readAs_[size_t(b)];
-            if (table->leadIndex_[b] < 0 && table->bytesOf_[c] == kNone && (table->defined_[size_t(b)] || leadCount == 0 || c != fallback))
+            if (table->leadIndex_[b] < 0 && table->bytesOf_[c] == kNone
+                && (table->defined_[size_t(b)] || leadCount == 0 || c != fallback))
                 table->bytesOf_[c] = uint16_t(b);
         }
         for (int l = 0; l < leadCount; ++l) {

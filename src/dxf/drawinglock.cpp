@@ -43,8 +43,9 @@ DrawingLock::DrawingLock(const QString& path, std::chrono::milliseconds wait) : 
             return;
         removeEmptyLeftover(lockPath(path));
     } while (!deadline.hasExpired());
-    throw DxfError(path, 0, QStringLiteral("図面は他の Pelko（pelko-texts apply か図面ウィンドウの保存）が使っています。"
-                                           "ファイルは元のままです。終わってからもう一度実行してください。"));
+    throw DxfError(path, 0,
+                   QStringLiteral("図面は他の Pelko（pelko-texts apply か図面ウィンドウの保存）が使っています。"
+                                  "ファイルは元のままです。終わってからもう一度実行してください。"));
 }
 
 }  // namespace cad

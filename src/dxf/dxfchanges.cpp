@@ -37,7 +37,8 @@ void DxfFile::keep(RecordId id)
     if (!changes_ || !changes_->see(id))
         return;
     const Record& record = records_[size_t(id)];
-    changes_->kept_.push_back({id, record.next, record.erased, record.edited, record.edited ? editedLines_.at(id) : QByteArray()});
+    changes_->kept_.push_back(
+        {id, record.next, record.erased, record.edited, record.edited ? editedLines_.at(id) : QByteArray()});
 }
 
 void DxfFile::keepAdded(RecordId id)

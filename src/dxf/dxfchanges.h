@@ -26,7 +26,7 @@ private:
         RecordId id;
         RecordId next;
         bool erased;
-        bool edited;      ///< the record held lines of its own
+        bool edited;  ///< the record held lines of its own
         QByteArray lines;
     };
     std::vector<Kept> kept_;

@@ -55,11 +55,16 @@ long hexNumber(const QString& text, qsizetype from, int count)
 QByteArray mifCodec(QChar selector)
 {
     switch (selector.unicode()) {
-    case '1': return "windows-31j";
-    case '2': return "windows-950";
-    case '3': return "windows-949";
-    case '5': return "GBK";
-    default: return {};  // 4 is Johab, which Qt lacks
+    case '1':
+        return "windows-31j";
+    case '2':
+        return "windows-950";
+    case '3':
+        return "windows-949";
+    case '5':
+        return "GBK";
+    default:
+        return {};  // 4 is Johab, which Qt lacks
     }
 }
 
@@ -138,8 +143,8 @@ QString escaped(QStringView text)
             result += QChar(char16_t(c.unicode() + 0x40));
         } else if (c == u'^') {
             result += QLatin1String("^ ");
-        } else if (c == u'\\' && i + 2 < text.size() && text[i + 2] == u'+' &&
-                   (text[i + 1] == u'U' || text[i + 1] == u'u' || text[i + 1] == u'M')) {
+        } else if (c == u'\\' && i + 2 < text.size() && text[i + 2] == u'+'
+                   && (text[i + 1] == u'U' || text[i + 1] == u'u' || text[i + 1] == u'M')) {
             result += escapeUnit(u'\\');
         } else {
             result += c;
@@ -218,7 +223,8 @@ QByteArray DxfCodec::encodeCharacters(QStringView text) const
 {
     QByteArray result;
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                                                  : 1;
         const QStringView character = text.sliced(i, length);
         QByteArray bytes;
         if (!character.front().isSurrogate() || length == 2) {

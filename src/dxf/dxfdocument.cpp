@@ -22,8 +22,7 @@ const QByteArrayView kExtensionDictionary = "{ACAD_XDICTIONARY";
 
 // A drawing too large for the memory left is refused like any other that cannot be read,
 // in words the user reads; what was allocated for it is given back on the way out.
-template <typename Read>
-DxfDocument readWithin(const QString& name, Read read)
+template <typename Read> DxfDocument readWithin(const QString& name, Read read)
 {
     try {
         return read();
@@ -35,9 +34,7 @@ DxfDocument readWithin(const QString& name, Read read)
 }  // namespace
 
 DxfDocument::DxfDocument(DxfFile file, DxfIndex index)
-    : file_(std::move(file)),
-      index_(std::move(index)),
-      codec_(index_.version, index_.codePage),
+    : file_(std::move(file)), index_(std::move(index)), codec_(index_.version, index_.codePage),
       version_(dxfVersion(index_.version))
 {
     index_.records.resize(size_t(file_.size()));
@@ -73,7 +70,8 @@ void DxfDocument::save(const QString& path, ChangedOnDisk changed)
 {
     const bool ownFile = !file_.name().isEmpty() && QFileInfo(path) == QFileInfo(file_.name());
     const std::optional<DiskState> expected = ownFile && changed == ChangedOnDisk::Refuse ? disk_ : std::nullopt;
-    disk_ = saveWithBackup(path, [this](QIODevice& out) { return file_.write(out); }, expected);
+    disk_ = saveWithBackup(
+        path, [this](QIODevice& out) { return file_.write(out); }, expected);
     file_.setName(path);
 }
 
@@ -236,8 +234,7 @@ TextProperties DxfDocument::text(EntityId id) const
     return *lastRead_.text;
 }
 
-template <typename Edit>
-bool DxfDocument::editText(EntityId id, Edit edit)
+template <typename Edit> bool DxfDocument::editText(EntityId id, Edit edit)
 {
     requireText(id);
     lastTags(id);  // a text is mostly read (is it already so?) just before it is changed
@@ -254,12 +251,14 @@ bool DxfDocument::editText(EntityId id, Edit edit)
 
 bool DxfDocument::setTextString(EntityId id, QStringView string)
 {
-    return editText(id, [&](DxfTags& tags, const TextFormat& format) { return cad::setTextString(tags, string, format); });
+    return editText(id,
+                    [&](DxfTags& tags, const TextFormat& format) { return cad::setTextString(tags, string, format); });
 }
 
 bool DxfDocument::setTextAlignment(EntityId id, int alignment)
 {
-    return editText(id, [&](DxfTags& tags, const TextFormat& format) { return cad::setTextAlignment(tags, alignment, format); });
+    return editText(
+        id, [&](DxfTags& tags, const TextFormat& format) { return cad::setTextAlignment(tags, alignment, format); });
 }
 
 bool DxfDocument::setTextInsertionPoint(EntityId id, const Point3& world, PointMove move)
@@ -343,7 +342,8 @@ EntityId DxfDocument::copy(EntityId id)
     if (index_.anyHandle) {
         const uint64_t handle = takeHandle();
         const int at = findDataTag(tags, 5);
-        const QByteArray text = formatHandle(handle, at >= 0 ? tags[size_t(at)].value() : QByteArrayView(), index_.lowerCaseHandles);
+        const QByteArray text = formatHandle(handle, at >= 0 ? tags[size_t(at)].value() : QByteArrayView(),
+                                             index_.lowerCaseHandles);
         if (at >= 0)
             setTagValue(tags[size_t(at)], text);
         else

@@ -109,8 +109,7 @@ private:
     void requireEntity(EntityId id) const;
     void requireText(EntityId id) const;
     TextFormat textFormat() const;
-    template <typename Edit>
-    bool editText(EntityId id, Edit edit);
+    template <typename Edit> bool editText(EntityId id, Edit edit);
     RecordId lastOf(EntityId id) const;
     RecordId recordOfHandle(QByteArrayView handle) const;
     void eraseOwned(const DxfTags& tags, uint64_t owner);
@@ -125,7 +124,7 @@ private:
         DxfTags tags;
         std::optional<TextProperties> text;  ///< read from `tags` when first asked for
     };
-    bool readLast(EntityId id) const;  ///< lastRead_ holds the entity as it stands
+    bool readLast(EntityId id) const;            ///< lastRead_ holds the entity as it stands
     const DxfTags& lastTags(EntityId id) const;  ///< of an entity known to be there
     DxfFile file_;
     DxfIndex index_;

@@ -23,7 +23,9 @@ DxfError::DxfError(const QString& file, int line, const QString& message)
 {
 }
 
-DxfError::DxfError(const QString& message) : std::runtime_error(message.toStdString()) {}
+DxfError::DxfError(const QString& message) : std::runtime_error(message.toStdString())
+{
+}
 
 QString fileFailure(const QString& outcome, int error, const QString& reason, bool unchanged)
 {
@@ -87,7 +89,8 @@ QString excerpt(QStringView text, qsizetype limit)
             result += c;
             result += text[++i];
         } else if (c.category() == QChar::Other_Control || c.isSurrogate()) {
-            result += QStringLiteral("\\u") + QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
+            result += QStringLiteral("\\u")
+                + QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
         } else {
             result += c;
         }

@@ -89,7 +89,7 @@ private:
     static DxfTags parseTags(const QByteArray& bytes, qsizetype begin, qsizetype end, int line);
     static QByteArray linesOf(const DxfTags& tags);
     qsizetype end(RecordId id) const;  ///< of a record that is not edited
-    void keep(RecordId id);  ///< before record `id` changes: for undo, and its revision
+    void keep(RecordId id);            ///< before record `id` changes: for undo, and its revision
     void keepAdded(RecordId id);
 
     QString name_;

@@ -176,7 +176,8 @@ void DxfIndex::finish()
     current_ = -1;
     // Sorted once here rather than hashed record by record: it is the faster way for a
     // whole file, and copies add handles beyond all others, which keeps the order.
-    std::stable_sort(handles_.begin(), handles_.end(), [](const HandleEntry& a, const HandleEntry& b) { return a.handle < b.handle; });
+    std::stable_sort(handles_.begin(), handles_.end(),
+                     [](const HandleEntry& a, const HandleEntry& b) { return a.handle < b.handle; });
     for (size_t i = 0; i < handles_.size(); ++i)
         records[size_t(handles_[i].id)].primary = i == 0 || handles_[i - 1].handle != handles_[i].handle;
 }

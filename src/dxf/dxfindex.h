@@ -47,9 +47,9 @@ struct DxfIndex : DxfTagVisitor {
     bool anyHandle = false;
     bool lowerCaseHandles = false;  ///< the first handle with letters has small ones
 
-    std::vector<RecordId> groups;  ///< GROUP objects, which list their member entities
-    QByteArray version;   ///< the first $ACADVER
-    QByteArray codePage;  ///< the first $DWGCODEPAGE
+    std::vector<RecordId> groups;      ///< GROUP objects, which list their member entities
+    QByteArray version;                ///< the first $ACADVER
+    QByteArray codePage;               ///< the first $DWGCODEPAGE
     std::optional<uint64_t> handSeed;  ///< the first $HANDSEED
     RecordId handSeedRecord = -1;      ///< the header record holding it
     int handSeedTag = -1;              ///< its value's index among that record's tags

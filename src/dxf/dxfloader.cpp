@@ -26,9 +26,9 @@ constexpr qsizetype kBlock = 256 * 1024;
 bool looksLikeDwg(QByteArrayView bytes)
 {
     // DWG files open with their version: "AC1015", "AC1032", "AC2.10" ...
-    return bytes.size() >= 6 && bytes.startsWith("AC") &&
-           (bytes.sliced(2, 4).startsWith("10") || bytes.sliced(2, 4).startsWith("1.") ||
-            bytes.sliced(2, 4).startsWith("2."));
+    return bytes.size() >= 6 && bytes.startsWith("AC")
+        && (bytes.sliced(2, 4).startsWith("10") || bytes.sliced(2, 4).startsWith("1.")
+            || bytes.sliced(2, 4).startsWith("2."));
 }
 
 bool isIntegerCode(int code)
@@ -49,11 +49,11 @@ public:
     void run()
     {
         const QString& name = file_.name_;
-        while (filled_ < kBlock && more()) {
-        }
+        while (filled_ < kBlock && more()) { }
         const QByteArrayView start = QByteArrayView(file_.bytes_).first(filled_);
         if (start.startsWith(kBinarySentinel))
-            throw DxfError(name, 0, QStringLiteral("バイナリ DXF には対応していません。図面を ASCII DXF で保存してください。"));
+            throw DxfError(name, 0,
+                           QStringLiteral("バイナリ DXF には対応していません。図面を ASCII DXF で保存してください。"));
         if (looksLikeDwg(start))
             throw DxfError(name, 0, QStringLiteral("DXF ファイルではなく DWG 図面です。"));
 
@@ -72,13 +72,18 @@ public:
             if (!code || *code > 1071) {
                 if (file_.records_.empty() && isBlankToTheEnd())
                     throw DxfError(name, 0, QStringLiteral("ファイルが空です。"));
-                throw DxfError(name, line, QStringLiteral("「%1」はグループコードではありません。DXF ファイルでないか、壊れています。")
-                                               .arg(excerpt(bytes.sliced(pos, codeLine.contentEnd - pos))));
+                throw DxfError(
+                    name, line,
+                    QStringLiteral("「%1」はグループコードではありません。DXF ファイルでないか、壊れています。")
+                        .arg(excerpt(bytes.sliced(pos, codeLine.contentEnd - pos))));
             }
             if (codeLine.next >= filled_ && !more())
-                throw DxfError(name, line, QStringLiteral("グループコード %1 に値がありません。ファイルが途中で切れています。").arg(*code));
+                throw DxfError(
+                    name, line,
+                    QStringLiteral("グループコード %1 に値がありません。ファイルが途中で切れています。").arg(*code));
             const LineSpan valueLine = lineAt(codeLine.next);
-            const QByteArrayView value = QByteArrayView(file_.bytes_).sliced(valueLine.begin, valueLine.contentEnd - valueLine.begin);
+            const QByteArrayView value =
+                QByteArrayView(file_.bytes_).sliced(valueLine.begin, valueLine.contentEnd - valueLine.begin);
             // A line ends in 2 bytes (CR LF), 1 (LF) or none (the last one).
             const qsizetype codeEnding = codeLine.next - codeLine.contentEnd;
             const qsizetype valueEnding = valueLine.next - valueLine.contentEnd;
@@ -103,8 +108,7 @@ public:
                 if (visitor_)
                     visitor_->record(RecordId(file_.records_.size() - 1), type);
                 if (type == "EOF") {
-                    while (more()) {
-                    }
+                    while (more()) { }
                     file_.tailBegin_ = valueLine.next;
                     finish(crlf, lf);
                     return;
@@ -148,9 +152,11 @@ private:
     {
         if (!device_ || filled_ == file_.bytes_.size())
             return false;
-        const qint64 read = device_->read(file_.bytes_.data() + filled_, std::min(kBlock, file_.bytes_.size() - filled_));
+        const qint64 read = device_->read(file_.bytes_.data() + filled_,
+                                          std::min(kBlock, file_.bytes_.size() - filled_));
         if (read < 0)
-            throw DxfError(file_.name_, 0, QStringLiteral("ファイルを読み込めません（%1）。").arg(device_->errorString()));
+            throw DxfError(file_.name_, 0,
+                           QStringLiteral("ファイルを読み込めません（%1）。").arg(device_->errorString()));
         if (read == 0)
             throw DxfError(file_.name_, 0, QStringLiteral("ファイルを読み込めません。読み込み中に変更されました。"));
         filled_ += read;
@@ -174,8 +180,7 @@ private:
 
     bool isBlankToTheEnd()
     {
-        while (more()) {
-        }
+        while (more()) { }
         return QByteArrayView(file_.bytes_).first(filled_).trimmed().isEmpty();
     }
 

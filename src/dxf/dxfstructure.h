@@ -14,7 +14,7 @@ namespace cad {
 
 class DxfStructure {
 public:
-    explicit DxfStructure(const QString& fileName) : fileName_(fileName) {}
+    explicit DxfStructure(const QString& fileName) : fileName_(fileName) { }
 
     // At the 0 tag of every record, `line` being the line of its group code. Throw DxfError.
     void record(QByteArrayView type, int line);
@@ -28,7 +28,7 @@ private:
     int blockLine_ = 0;    ///< of the open BLOCK
     int groupLine_ = 0;    ///< of the open application group of the current record
     QByteArrayView groupName_;
-    int stringLine_ = 0;   ///< of the string of the current TEXT
+    int stringLine_ = 0;  ///< of the string of the current TEXT
     bool text_ = false;
     bool extendedData_ = false;
     bool subclassData_ = false;  ///< past the record's first subclass marker

@@ -11,8 +11,8 @@ namespace {
 // AutoCAD's widths: 16-bit integers in six places, 32-bit ones in nine.
 int integerWidth(int code)
 {
-    const bool wide = (code >= 90 && code <= 99) || (code >= 420 && code <= 429) ||
-                      (code >= 440 && code <= 449) || code == 1071;
+    const bool wide = (code >= 90 && code <= 99) || (code >= 420 && code <= 429) || (code >= 440 && code <= 449)
+        || code == 1071;
     return wide ? 9 : 6;
 }
 

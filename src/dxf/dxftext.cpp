@@ -17,8 +17,9 @@ double realAt(const DxfTags& tags, int index, const TextFormat& format)
     const DxfTag& tag = tags[size_t(index)];
     const std::optional<double> value = parseReal(tag.value());
     if (!value)
-        throw DxfError(format.fileName, tag.line,
-                       QStringLiteral("グループ %1 の値「%2」は数値ではありません。").arg(tag.code).arg(excerpt(tag.value())));
+        throw DxfError(
+            format.fileName, tag.line,
+            QStringLiteral("グループ %1 の値「%2」は数値ではありません。").arg(tag.code).arg(excerpt(tag.value())));
     return *value;
 }
 
@@ -27,8 +28,8 @@ double realAt(const DxfTags& tags, int index, const TextFormat& format)
 struct ReadFrom {
     int string;
     int layer;
-    int horizontal;  ///< 72
-    int vertical;    ///< 73
+    int horizontal;                ///< 72
+    int vertical;                  ///< 73
     std::array<int, 3> first;      ///< 10, 20, 30
     std::array<int, 3> second;     ///< 11, 21, 31
     std::array<int, 3> extrusion;  ///< 210, 220, 230
@@ -49,8 +50,9 @@ int integerAt(const DxfTags& tags, int index, const TextFormat& format)
     const DxfTag& tag = tags[size_t(index)];
     const std::optional<int64_t> value = parseInteger(tag.value());
     if (!value || *value < -32768 || *value > 32767)
-        throw DxfError(format.fileName, tag.line,
-                       QStringLiteral("グループ %1 の値「%2」は整数ではありません。").arg(tag.code).arg(excerpt(tag.value())));
+        throw DxfError(
+            format.fileName, tag.line,
+            QStringLiteral("グループ %1 の値「%2」は整数ではありません。").arg(tag.code).arg(excerpt(tag.value())));
     return int(*value);
 }
 
@@ -174,8 +176,10 @@ bool setTextString(DxfTags& tags, QStringView text, const TextFormat& format)
         return false;
     const QByteArray bytes = format.codec.encode(text);
     if (bytes.size() > format.maxStringBytes)
-        throw DxfError(format.fileName, 0, QStringLiteral("文字列が %1 バイトあります。この図面のバージョンでは %2 バイトまでです。")
-                                               .arg(bytes.size()).arg(format.maxStringBytes));
+        throw DxfError(format.fileName, 0,
+                       QStringLiteral("文字列が %1 バイトあります。この図面のバージョンでは %2 バイトまでです。")
+                           .arg(bytes.size())
+                           .arg(format.maxStringBytes));
     if (index >= 0)
         setTagValue(tags[size_t(index)], bytes);
     else
@@ -187,7 +191,8 @@ bool setTextAlignment(DxfTags& tags, int alignment, const TextFormat& format)
 {
     const std::optional<Justification> wanted = justificationOf(alignment);
     if (!wanted)
-        throw DxfError(format.fileName, 0, QStringLiteral("位置合わせ %1 は 0～14 のいずれでもありません。").arg(alignment));
+        throw DxfError(format.fileName, 0,
+                       QStringLiteral("位置合わせ %1 は 0～14 のいずれでもありません。").arg(alignment));
     const std::optional<int> current = alignmentOf(justificationIn(tags, readFrom(tags), format));
     if (current == alignment)
         return false;

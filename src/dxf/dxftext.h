@@ -29,9 +29,9 @@ struct TextProperties {
 struct TextFormat {
     const DxfCodec& codec;
     const DxfStyle& style;
-    QString fileName;       ///< for messages
-    bool subclassMarkers;   ///< R13 and later: 73 belongs after the second AcDbText marker
-    int maxStringBytes;     ///< the longest value line the version accepts
+    QString fileName;      ///< for messages
+    bool subclassMarkers;  ///< R13 and later: 73 belongs after the second AcDbText marker
+    int maxStringBytes;    ///< the longest value line the version accepts
 };
 
 // Throws DxfError (naming the line) when a value is malformed.

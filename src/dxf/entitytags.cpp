@@ -57,8 +57,7 @@ namespace {
 
 // The index of the first of the entity's own tags from `from` for which `stop` is true; -1
 // when there is none.
-template <typename Stop>
-int scanDataTags(const DxfTags& tags, int from, Stop stop)
+template <typename Stop> int scanDataTags(const DxfTags& tags, int from, Stop stop)
 {
     const int limit = xdataBegin(tags);
     const int groupsEnd = subclassBegin(tags, limit);

@@ -41,8 +41,7 @@ Point3 Ocs::toWorld(const Point3& p) const
 {
     if (world_)
         return p;
-    return {p[0] * ax_[0] + p[1] * ay_[0] + p[2] * az_[0],
-            p[0] * ax_[1] + p[1] * ay_[1] + p[2] * az_[1],
+    return {p[0] * ax_[0] + p[1] * ay_[0] + p[2] * az_[0], p[0] * ax_[1] + p[1] * ay_[1] + p[2] * az_[1],
             p[0] * ax_[2] + p[1] * ay_[2] + p[2] * az_[2]};
 }
 

@@ -33,7 +33,7 @@ class FileSizeSignalIgnored {
 public:
     FileSizeSignalIgnored()
     {
-        struct sigaction ignore {};
+        struct sigaction ignore { };
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
         sigaction(SIGXFSZ, &ignore, &previous_);
@@ -43,7 +43,7 @@ public:
     FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
 
 private:
-    struct sigaction previous_ {};
+    struct sigaction previous_ { };
 };
 #endif
 
@@ -125,9 +125,10 @@ QString replaceFailure()
 void removeLeftovers(const QString& staging, const QString& backupLink)
 {
     const QFileInfo info(staging);
-    const QRegularExpression temporary(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(info.fileName()) + QStringLiteral("(\\.[A-Za-z0-9]{6})?")));
-    for (const QFileInfo& found : info.dir().entryInfoList({info.fileName() + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+    const QRegularExpression temporary(QRegularExpression::anchoredPattern(QRegularExpression::escape(info.fileName())
+                                                                           + QStringLiteral("(\\.[A-Za-z0-9]{6})?")));
+    for (const QFileInfo& found :
+         info.dir().entryInfoList({info.fileName() + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
         if (temporary.match(found.fileName()).hasMatch() && !found.isSymLink())
             QFile::remove(found.filePath());
     }
@@ -180,8 +181,9 @@ DiskState saveWithBackup(const QString& path, const std::function<bool(QIODevice
     removeLeftovers(staging, backupLink);
     // A drawing its owner made read-only is not replaced, though its folder would allow it.
     if (info.exists() && !info.isWritable())
-        throw DxfError(path, 0, fileFailure(QStringLiteral("書き込みが許可されていないため保存できませんでした"), 0,
-                                            qt_error_string(EACCES)));
+        throw DxfError(path, 0,
+                       fileFailure(QStringLiteral("書き込みが許可されていないため保存できませんでした"), 0,
+                                   qt_error_string(EACCES)));
 
     // The new file is written completely under a name of its own; QSaveFile checks its
     // writes and replaces nothing but that name.
@@ -221,12 +223,16 @@ DiskState saveWithBackup(const QString& path, const std::function<bool(QIODevice
     const bool backupFits = !oldBackup.exists() || oldBackup.isFile();
     const bool linked = keepsBackup && backupFits && linkBackup(target, backupLink);
     if (keepsBackup && !linked && (!backupFits || !copyAtomically(target, backup)))
-        fail(QStringLiteral("元のファイルをバックアップ %1 として残せないため保存できませんでした。ファイルは元のままです。").arg(backup));
+        fail(QStringLiteral(
+                 "元のファイルをバックアップ %1 として残せないため保存できませんでした。ファイルは元のままです。")
+                 .arg(backup));
     if (!replaceFile(staging, target))
         fail(replaceFailure());
     if (linked && !replaceFile(backupLink, backup)) {
         QFile::remove(backupLink);
-        throw DxfError(path, 0, QStringLiteral("保存しましたが、元のファイルをバックアップ %1 として残せませんでした。").arg(backup));
+        throw DxfError(
+            path, 0,
+            QStringLiteral("保存しましたが、元のファイルをバックアップ %1 として残せませんでした。").arg(backup));
     }
     return *saved;
 }

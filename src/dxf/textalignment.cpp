@@ -8,10 +8,21 @@ namespace {
 
 // Index: alignment code.
 constexpr std::array<Justification, 15> kTable = {{
-    {0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0},  // left, center, right, aligned, middle, fit
-    {0, 3}, {1, 3}, {2, 3},                          // top left, center, right
-    {0, 2}, {1, 2}, {2, 2},                          // middle left, center, right
-    {0, 1}, {1, 1}, {2, 1},                          // bottom left, center, right
+    {0, 0},
+    {1, 0},
+    {2, 0},
+    {3, 0},
+    {4, 0},
+    {5, 0},  // left, center, right, aligned, middle, fit
+    {0, 3},
+    {1, 3},
+    {2, 3},  // top left, center, right
+    {0, 2},
+    {1, 2},
+    {2, 2},  // middle left, center, right
+    {0, 1},
+    {1, 1},
+    {2, 1},  // bottom left, center, right
 }};
 
 }  // namespace
@@ -21,8 +32,8 @@ std::optional<int> alignmentOf(Justification justification)
     if (justification.horizontal >= 3 && justification.horizontal <= 5)
         justification.vertical = 0;
     for (int code = 0; code < int(kTable.size()); ++code) {
-        if (kTable[size_t(code)].horizontal == justification.horizontal &&
-            kTable[size_t(code)].vertical == justification.vertical)
+        if (kTable[size_t(code)].horizontal == justification.horizontal
+            && kTable[size_t(code)].vertical == justification.vertical)
             return code;
     }
     return std::nullopt;

@@ -28,8 +28,7 @@ LineEditor::LineEditor(QWidget* parent) : QPlainTextEdit(parent)
     connect(document(), &QTextDocument::contentsChanged, this, [this] { lastReadNumber_ = -1; });
 }
 
-template <class Edit>
-void LineEditor::programEdit(Edit&& edit)
+template <class Edit> void LineEditor::programEdit(Edit&& edit)
 {
     QTextDocument* doc = document();
     doc->setUndoRedoEnabled(false);
@@ -243,10 +242,9 @@ void LineEditor::endUpdate()
 void LineEditor::keyPressEvent(QKeyEvent* event)
 {
     // Shift+Enter would put a soft break inside a line; every break ends a line here.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && (event->modifiers() & Qt::ShiftModifier)) {
-        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
-                        event->text(), event->isAutoRepeat(), event->count());
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & Qt::ShiftModifier)) {
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                        event->isAutoRepeat(), event->count());
         QPlainTextEdit::keyPressEvent(&plain);
         return;
     }

@@ -60,8 +60,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    template <class Edit>
-    void programEdit(Edit&& edit);
+    template <class Edit> void programEdit(Edit&& edit);
 
     QTextBlock blockOf(int32_t index) const;
 

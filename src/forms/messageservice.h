@@ -20,8 +20,7 @@ public:
 };
 
 // Runs a command and reports an error that escapes it, as the event loop may not see one.
-template <class Command>
-void ReportErrors(Command&& command)
+template <class Command> void ReportErrors(Command&& command)
 {
     try {
         command();

@@ -34,8 +34,10 @@ void CallWhenFree(std::string_view member, const std::function<bool()>& attempt)
             throw HostBusy("CAD プログラムの応答を待つのを中止しました（「" + std::string(member) + "」）。");
         if (Clock::now() - start >= waiting.limit) {
             const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(waiting.limit).count();
-            throw HostBusy("CAD プログラムが応答しません。" + std::to_string(seconds) + " 秒待ちましたが、「" + std::string(member)
-                           + "」を受け付けませんでした。CAD プログラムのコマンドやダイアログを終えてから、もう一度実行してください。");
+            throw HostBusy("CAD プログラムが応答しません。" + std::to_string(seconds) + " 秒待ちましたが、「"
+                           + std::string(member)
+                           + "」を受け付けませんでした。CAD "
+                             "プログラムのコマンドやダイアログを終えてから、もう一度実行してください。");
         }
         Pause(waiting.step);
     }

@@ -12,8 +12,8 @@ std::u16string DrawingIdentity(const host::AcadDocument& document)
 bool MayWriteInto(TPelkoMainForm& form, const host::AcadDocument& document)
 {
     if (form.textListUntied) {
-        MessageService::current().ShowMessage(
-            QStringLiteral("行と図面の TEXT の対応がなくなったため、処理を中止しました．[取得]で TEXT を選び直してください．"));
+        MessageService::current().ShowMessage(QStringLiteral(
+            "行と図面の TEXT の対応がなくなったため、処理を中止しました．[取得]で TEXT を選び直してください．"));
         return false;
     }
     if (form.fetchedDrawing.empty() || DrawingIdentity(document) == form.fetchedDrawing)

@@ -35,7 +35,8 @@ int32_t PlaceText(host::AcadText& text, const host::Point3& point)
         // offset that brings the end to `point`.
         const host::Point3 start = text.InsertionPoint();
         const host::Point3 end = text.TextAlignmentPoint();
-        text.SetInsertionPoint({start[0] + point[0] - end[0], start[1] + point[1] - end[1], start[2] + point[2] - end[2]});
+        text.SetInsertionPoint(
+            {start[0] + point[0] - end[0], start[1] + point[1] - end[1], start[2] + point[2] - end[2]});
         text.SetTextAlignmentPoint(point);
     } else {
         text.SetTextAlignmentPoint(point);

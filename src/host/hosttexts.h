@@ -27,8 +27,7 @@ int32_t PlaceText(host::AcadText& text, const host::Point3& point);
 
 // A copy of `model` set up by `setUp`; when setting it up fails, the copy is erased again
 // before the error goes on, so that no duplicate is left on top of the model.
-std::shared_ptr<host::AcadText> CopyText(host::AcadText& model,
-                                         const std::function<void(host::AcadText& copy)>& setUp);
+std::shared_ptr<host::AcadText> CopyText(host::AcadText& model, const std::function<void(host::AcadText& copy)>& setUp);
 
 // Whether new texts copied from `model` would land on a locked layer, where they could
 // be neither set up nor erased again.

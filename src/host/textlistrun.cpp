@@ -64,11 +64,13 @@ void TextListRun::reportLinesNotWritten() const
 {
     if (notWritten_[LockedLayer] > 0) {
         MessageService::current().ShowMessage(
-            QStringLiteral("コピー元の TEXT の画層がロックされているため、%1 行を書き込みませんでした．").arg(notWritten_[LockedLayer]));
+            QStringLiteral("コピー元の TEXT の画層がロックされているため、%1 行を書き込みませんでした．")
+                .arg(notWritten_[LockedLayer]));
     }
     if (notWritten_[NoText] > 0) {
         MessageService::current().ShowMessage(
-            QStringLiteral("コピー元にできる TEXT が図面に残っていないため、%1 行を書き込みませんでした．[取得]で TEXT を選び直してください．")
+            QStringLiteral("コピー元にできる TEXT が図面に残っていないため、%1 行を書き込みませんでした．[取得]で TEXT "
+                           "を選び直してください．")
                 .arg(notWritten_[NoText]));
     }
 }

@@ -35,6 +35,6 @@ private:
     TPelkoMainForm& form_;
     std::function<void()> outerBeforeEvents_;
     std::function<bool()> outerStopRequested_;
-    int32_t index_ = -1;  ///< of the record in progress; -1 before the first
+    int32_t index_ = -1;              ///< of the record in progress; -1 before the first
     int32_t notWritten_[2] = {0, 0};  ///< by Reason
 };

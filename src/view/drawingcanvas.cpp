@@ -26,7 +26,7 @@ const QColor kWindowBand(80, 140, 255);
 const QColor kCrossingBand(80, 220, 120);
 
 constexpr double kDegree = std::numbers::pi / 180;
-constexpr int kDragStart = 4;       // pixels a press moves before it becomes a drag
+constexpr int kDragStart = 4;        // pixels a press moves before it becomes a drag
 constexpr double kHitTolerance = 3;  // pixels around the cursor that still hit
 constexpr double kSmallestText = 3;  // texts lower than this many pixels are drawn as boxes
 constexpr double kMargin = 0.9;      // share of the canvas the extents take
@@ -75,8 +75,8 @@ RunMetrics runMetrics(const QString& string)
         auto found = glyphs.constFind(code);
         if (found == glyphs.constEnd()) {
             const QString character = string.mid(i, units);
-            found = glyphs.insert(code, {textMetrics().horizontalAdvance(character),
-                                         textMetrics().tightBoundingRect(character)});
+            found = glyphs.insert(
+                code, {textMetrics().horizontalAdvance(character), textMetrics().tightBoundingRect(character)});
         }
         if (!found->ink.isNull())
             run.ink = run.ink.isNull() ? found->ink.translated(run.advance, 0)
@@ -204,15 +204,15 @@ DrawingCanvas::Item DrawingCanvas::makeItem(EntityShape shape) const
     const int v = text.vertical;
     const double x0 = h == 1 || h == 4 ? -run / 2 : h == 2 ? -run : 0;
     const double y0 = v == 1 ? metrics.descent() * scaleY
-                    : v == 2 || h == 4 ? -cap * scaleY / 2
-                    : v == 3 ? -cap * scaleY
-                    : 0;
+        : v == 2 || h == 4   ? -cap * scaleY / 2
+        : v == 3             ? -cap * scaleY
+                             : 0;
     const PlaneMap& plane = text.plane;
     item.glyphs = QTransform(scaleX, 0, 0, -scaleY, x0, y0)
-                * QTransform(1, 0, std::tan(text.oblique * kDegree), 1, 0, 0)
-                * QTransform(text.backward ? -1 : 1, 0, 0, text.upsideDown ? -1 : 1, 0, 0)
-                * QTransform(plane.axisX.x(), plane.axisX.y(), plane.axisY.x(), plane.axisY.y(), plane.origin.x(),
-                             plane.origin.y());
+        * QTransform(1, 0, std::tan(text.oblique * kDegree), 1, 0, 0)
+        * QTransform(text.backward ? -1 : 1, 0, 0, text.upsideDown ? -1 : 1, 0, 0)
+        * QTransform(plane.axisX.x(), plane.axisX.y(), plane.axisY.x(), plane.axisY.y(), plane.origin.x(),
+                     plane.origin.y());
     item.ink = QRectF(0, -cap, advance, cap + metrics.descent()).united(measured.ink);
     item.bounds = item.box().boundingRect();
     item.string = std::move(text.string);
@@ -393,7 +393,8 @@ void DrawingCanvas::zoomToExtents()
 
 QTransform DrawingCanvas::view() const
 {
-    return QTransform(scale_, 0, 0, -scale_, width() / 2.0 - center_.x() * scale_, height() / 2.0 + center_.y() * scale_);
+    return QTransform(scale_, 0, 0, -scale_, width() / 2.0 - center_.x() * scale_,
+                      height() / 2.0 + center_.y() * scale_);
 }
 
 QPointF DrawingCanvas::toScreen(QPointF world) const
@@ -476,7 +477,8 @@ void DrawingCanvas::drawItem(QPainter& painter, const Item& item, const QColor& 
 
 bool DrawingCanvas::drawnAsBox(const QTransform& glyphsToScreen) const
 {
-    const QLineF capHeight(glyphsToScreen.map(QPointF(0, 0)), glyphsToScreen.map(QPointF(0, -textMetrics().capHeight())));
+    const QLineF capHeight(glyphsToScreen.map(QPointF(0, 0)),
+                           glyphsToScreen.map(QPointF(0, -textMetrics().capHeight())));
     return capHeight.length() < kSmallestText;
 }
 

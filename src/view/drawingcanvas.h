@@ -12,8 +12,8 @@
 
 #include <QPainterPath>
 #include <QPolygonF>
-#include <QTransform>
 #include <QTimer>
+#include <QTransform>
 #include <QWidget>
 
 #include <chrono>
@@ -49,7 +49,7 @@ public:
     std::optional<QRectF> extents() const;  ///< world bounds of everything drawn
     QPointF toScreen(QPointF world) const;
     QPointF toWorld(QPointF screen) const;
-    double scale() const { return scale_; }           ///< pixels per drawing unit
+    double scale() const { return scale_; }                 ///< pixels per drawing unit
     std::optional<QPolygonF> outlineOf(EntityId id) const;  ///< on screen: a text's box, an outline's bounds
 
     // While a pick runs, clicks and drags select entities that `accepts` lets through.
@@ -80,11 +80,11 @@ private:
     // What is drawn of one entity; no copy of its shape is kept, as a large drawing holds
     // a hundred thousand of them.
     struct Item {
-        QString string;      ///< texts: the string drawn
-        QPainterPath path;   ///< outlines: in world coordinates
-        QTransform glyphs;   ///< texts: font pixels (Y down, baseline at 0) to world
-        QRectF ink;          ///< texts: the run's box in font pixels
-        QRectF bounds;       ///< world
+        QString string;         ///< texts: the string drawn
+        QPainterPath path;      ///< outlines: in world coordinates
+        QTransform glyphs;      ///< texts: font pixels (Y down, baseline at 0) to world
+        QRectF ink;             ///< texts: the run's box in font pixels
+        QRectF bounds;          ///< world
         uint32_t revision = 0;  ///< of the entity's record when it was read
         bool read = false;      ///< the entity was read at `revision` (drawn or not)
         bool text = false;
@@ -126,8 +126,8 @@ private:
     size_t hidden_ = 0;            ///< ids in order_ of entities no longer drawn
 
     double scale_ = 1;
-    QPointF center_;     ///< world point at the middle of the canvas
-    bool fitted_ = true; ///< showing the extents: a resize fits again
+    QPointF center_;      ///< world point at the middle of the canvas
+    bool fitted_ = true;  ///< showing the extents: a resize fits again
 
     bool picking_ = false;
     std::function<bool(EntityId)> accepts_;

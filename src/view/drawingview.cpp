@@ -27,7 +27,7 @@ const QString DrawingView::kPickHint = QStringLiteral("TEXT を選択してく�
 // The window as the host sees it: its state, its id, and redrawing after edits.
 class DrawingView::HostWindow final : public DrawingWindow {
 public:
-    explicit HostWindow(DrawingView& view) : view_(view) {}
+    explicit HostWindow(DrawingView& view) : view_(view) { }
 
     int32_t windowState() const override
     {
@@ -90,7 +90,8 @@ QMessageBox::StandardButton askToSaveInBox(QWidget* parent, const QString& fileN
 DrawingView::ChangedFileAnswer askAboutChangedFileInBox(QWidget* parent)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("図面"),
-                    QStringLiteral("図面は他のプログラムで変更されています。上書きしますか？"), QMessageBox::NoButton, parent);
+                    QStringLiteral("図面は他のプログラムで変更されています。上書きしますか？"), QMessageBox::NoButton,
+                    parent);
     QPushButton* overwrite = box.addButton(QStringLiteral("上書き"), QMessageBox::AcceptRole);
     QPushButton* saveAs = box.addButton(QStringLiteral("名前を付けて保存"), QMessageBox::ActionRole);
     QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
@@ -98,7 +99,8 @@ DrawingView::ChangedFileAnswer askAboutChangedFileInBox(QWidget* parent)
     box.exec();
     if (box.clickedButton() == overwrite)
         return DrawingView::ChangedFileAnswer::Overwrite;
-    return box.clickedButton() == saveAs ? DrawingView::ChangedFileAnswer::SaveAs : DrawingView::ChangedFileAnswer::Cancel;
+    return box.clickedButton() == saveAs ? DrawingView::ChangedFileAnswer::SaveAs
+                                         : DrawingView::ChangedFileAnswer::Cancel;
 }
 
 bool askToReloadInBox(QWidget* parent, const QString& fileName, bool modified)
@@ -153,8 +155,10 @@ DrawingView::DrawingView(DrawingHostConnector& connector, QWidget* parent)
 
     askToSave = [this](const QString& fileName) { return askToSaveInBox(this, fileName); };
     chooseDrawing = [this] {
-        const QString shown = connector_.document() ? QFileInfo(connector_.document()->fileName()).absolutePath() : QString();
-        return QFileDialog::getOpenFileName(this, QStringLiteral("開く"), shown, QStringLiteral("DXF 図面 (*.dxf *.DXF)"));
+        const QString shown = connector_.document() ? QFileInfo(connector_.document()->fileName()).absolutePath()
+                                                    : QString();
+        return QFileDialog::getOpenFileName(this, QStringLiteral("開く"), shown,
+                                            QStringLiteral("DXF 図面 (*.dxf *.DXF)"));
     };
     chooseSaveName = [this] { return chooseSaveNameInDialog(this, connector_.document()->fileName()); };
     askAboutChangedFile = [this] { return askAboutChangedFileInBox(this); };
@@ -228,7 +232,8 @@ bool DrawingView::saveTo(const QString& path, DxfDocument::ChangedOnDisk changed
         return false;
     if (isPicking() || connector_.inCommand()) {
         // The command has changed only part of what it will change.
-        MessageService::current().ShowError(QStringLiteral("コマンドの実行中は図面を保存できません。終わってから保存してください。"));
+        MessageService::current().ShowError(
+            QStringLiteral("コマンドの実行中は図面を保存できません。終わってから保存してください。"));
         return false;
     }
     const bool sameFile = QFileInfo(path) == QFileInfo(document->fileName());
@@ -264,7 +269,8 @@ void DrawingView::watchFile()
         watcher_->removePaths(watcher_->files());
     // A save that renames a new file into the drawing's place ends the watch of the old
     // file: the name is watched again after every change.
-    if (const std::shared_ptr<DxfDocument> document = connector_.document(); document && QFileInfo::exists(document->fileName()))
+    if (const std::shared_ptr<DxfDocument> document = connector_.document();
+        document && QFileInfo::exists(document->fileName()))
         watcher_->addPath(document->fileName());
 }
 
@@ -380,8 +386,8 @@ std::optional<std::vector<EntityId>> DrawingView::pick(const DxfDocument& docume
         return std::nullopt;  // one pick at a time, in the drawing shown
     QEventLoop loop;
     pickLoop_ = &loop;
-    const QMetaObject::Connection ended =
-        connect(canvas_, &DrawingCanvas::pickEnded, &loop, [&loop](bool accepted) { loop.exit(accepted ? 1 : 0); });
+    const QMetaObject::Connection ended = connect(canvas_, &DrawingCanvas::pickEnded, &loop,
+                                                  [&loop](bool accepted) { loop.exit(accepted ? 1 : 0); });
     canvas_->startPick([&](EntityId id) { return filter.accepts(document, id); });
     // Nothing else may start on the drawing until the pick ends: the main window waits.
     if (mainWindow_)

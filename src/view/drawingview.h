@@ -6,8 +6,8 @@
 // While a command runs (a pick, an update run), it owns the drawing: nothing here saves,
 // undoes or redoes until it has ended.
 
-#include "drawingcanvas.h"
 #include "drawing/drawinghost.h"
+#include "drawingcanvas.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -137,9 +137,9 @@ private:
     bool closeAfterPick_ = false;
     QPointer<QWidget> mainWindow_;
     std::function<QRect()> placement_;  ///< made before both windows were framed
-    int placedWithFramed_ = 0;           ///< framedWindows() when it was last made
+    int placedWithFramed_ = 0;          ///< framedWindows() when it was last made
     QFileSystemWatcher* watcher_;
-    QTimer* changeSettled_;  ///< a program writes a file in pieces: asked about once it is quiet
+    QTimer* changeSettled_;                    ///< a program writes a file in pieces: asked about once it is quiet
     std::optional<DiskState> declinedReload_;  ///< the file as it was when the user kept the drawing shown
     bool askingAboutChange_ = false;
     bool closing_ = false;

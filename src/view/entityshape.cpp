@@ -11,20 +11,18 @@ namespace cad {
 
 namespace {
 
-struct Malformed {};
+struct Malformed { };
 
 constexpr double kDegree = std::numbers::pi / 180;
 
 // The entity's own tags in order: application groups (102 {...}) and extended data left out.
-template <typename Visit>
-void visitData(const DxfTags& tags, Visit visit)
+template <typename Visit> void visitData(const DxfTags& tags, Visit visit)
 {
     const int limit = xdataBegin(tags);
     for (int i = 1; i < limit; ++i) {
         const DxfTag& tag = tags[size_t(i)];
         if (tag.code == 102 && tag.trimmed().startsWith('{')) {
-            while (++i < limit && !tags[size_t(i)].is(102, "}")) {
-            }
+            while (++i < limit && !tags[size_t(i)].is(102, "}")) { }
             continue;
         }
         visit(tag);

@@ -44,12 +44,12 @@ struct Outline {
 struct TextShape {
     QString string;
     double height = 0;
-    double widthFactor = 1;  ///< group 41
-    double oblique = 0;      ///< group 51, degrees
-    bool backward = false;   ///< group 71 bit 2
-    bool upsideDown = false; ///< group 71 bit 4
-    int horizontal = 0;      ///< group 72: 0 left, 1 center, 2 right, 3 aligned, 4 middle, 5 fit
-    int vertical = 0;        ///< group 73: 0 baseline, 1 bottom, 2 middle, 3 top (0 for 72 of 3..5)
+    double widthFactor = 1;   ///< group 41
+    double oblique = 0;       ///< group 51, degrees
+    bool backward = false;    ///< group 71 bit 2
+    bool upsideDown = false;  ///< group 71 bit 4
+    int horizontal = 0;       ///< group 72: 0 left, 1 center, 2 right, 3 aligned, 4 middle, 5 fit
+    int vertical = 0;         ///< group 73: 0 baseline, 1 bottom, 2 middle, 3 top (0 for 72 of 3..5)
     // Origin: the anchor the justification names (the insertion point for left, aligned
     // and fit texts, the alignment point otherwise); axisX along the baseline, axisY up.
     PlaneMap plane;

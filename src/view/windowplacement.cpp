@@ -14,10 +14,18 @@ QRect roomOn(Side side, const QRect& anchor, const QRect& available, int gap)
 {
     QRect room = available;
     switch (side) {
-    case Side::Right: room.setLeft(anchor.right() + 1 + gap); break;
-    case Side::Left: room.setRight(anchor.left() - 1 - gap); break;
-    case Side::Below: room.setTop(anchor.bottom() + 1 + gap); break;
-    case Side::Above: room.setBottom(anchor.top() - 1 - gap); break;
+    case Side::Right:
+        room.setLeft(anchor.right() + 1 + gap);
+        break;
+    case Side::Left:
+        room.setRight(anchor.left() - 1 - gap);
+        break;
+    case Side::Below:
+        room.setTop(anchor.bottom() + 1 + gap);
+        break;
+    case Side::Above:
+        room.setBottom(anchor.top() - 1 - gap);
+        break;
     }
     return room & available;
 }
@@ -33,15 +41,15 @@ QRect frameIn(const QRect& room, Side side, QSize size, const QRect& anchor)
     case Side::Right:
         return QRect(QPoint(room.left(), along(anchor.top(), room.top(), room.bottom(), size.height())), size);
     case Side::Left:
-        return QRect(QPoint(room.right() + 1 - size.width(),
-                            along(anchor.top(), room.top(), room.bottom(), size.height())),
-                     size);
+        return QRect(
+            QPoint(room.right() + 1 - size.width(), along(anchor.top(), room.top(), room.bottom(), size.height())),
+            size);
     case Side::Below:
         return QRect(QPoint(along(anchor.left(), room.left(), room.right(), size.width()), room.top()), size);
     case Side::Above:
-        return QRect(QPoint(along(anchor.left(), room.left(), room.right(), size.width()),
-                            room.bottom() + 1 - size.height()),
-                     size);
+        return QRect(
+            QPoint(along(anchor.left(), room.left(), room.right(), size.width()), room.bottom() + 1 - size.height()),
+            size);
     }
     return QRect();
 }

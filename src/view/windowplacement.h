@@ -15,8 +15,7 @@ inline constexpr QSize kMinimumFrame(320, 240);
 // the first side with room for the whole window. Where no side has that room, the side
 // where the window keeps the largest area, made smaller to fit, but not below `minimum`;
 // only where no side has room even for that does the window cover part of the anchor.
-QRect besideFrame(const QRect& anchor, QSize size, const QRect& available, int gap = 8,
-                  QSize minimum = kMinimumFrame);
+QRect besideFrame(const QRect& anchor, QSize size, const QRect& available, int gap = 8, QSize minimum = kMinimumFrame);
 
 // `frame` moved, and made smaller where it is larger than `available`, so that it lies
 // entirely within `available`.

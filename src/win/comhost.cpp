@@ -29,10 +29,9 @@ CLSID ClassOfProgId(const std::u16string& progId)
 std::shared_ptr<host::AcadEntity> MakeEntity(ComPtr<IDispatch> object);
 
 // The members every entity shares, over the interface class it implements.
-template <class Interface>
-class ComEntityObject : public Interface {
+template <class Interface> class ComEntityObject : public Interface {
 public:
-    explicit ComEntityObject(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+    explicit ComEntityObject(ComPtr<IDispatch> object) : object_(std::move(object)) { }
 
     std::u16string EntityName() const override { return ToString(object_.get(u"EntityName"), u"EntityName"); }
     std::u16string Handle() const override { return ToString(object_.get(u"Handle"), u"Handle"); }
@@ -57,10 +56,7 @@ public:
     host::Point3 InsertionPoint() const override { return point(u"InsertionPoint"); }
     void SetInsertionPoint(const host::Point3& p) override { object_.put(u"InsertionPoint", PointValue(p)); }
     host::Point3 TextAlignmentPoint() const override { return point(u"TextAlignmentPoint"); }
-    void SetTextAlignmentPoint(const host::Point3& p) override
-    {
-        object_.put(u"TextAlignmentPoint", PointValue(p));
-    }
+    void SetTextAlignmentPoint(const host::Point3& p) override { object_.put(u"TextAlignmentPoint", PointValue(p)); }
 
 private:
     host::Point3 point(std::u16string_view member) const { return ToPoint(object_.get(member), member); }
@@ -69,8 +65,7 @@ private:
 // A proxy answers a query it answered before without asking the server, so the
 // query alone would hand out an erased text: its name, asked of the server, tells.
 // Where the text interface is not answered (another program's IDs), the name alone does.
-template <class Interface>
-std::shared_ptr<host::AcadText> ComEntityObject<Interface>::AsText()
+template <class Interface> std::shared_ptr<host::AcadText> ComEntityObject<Interface>::AsText()
 {
     const ComPtr<IDispatch> text = object_.query(kTextIid, u"IAcadText");
     auto result = std::make_shared<ComText>(text ? text : object_.object());
@@ -87,7 +82,7 @@ std::shared_ptr<host::AcadEntity> MakeEntity(ComPtr<IDispatch> object)
 
 class ComSelectionSet final : public host::AcadSelectionSet {
 public:
-    explicit ComSelectionSet(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+    explicit ComSelectionSet(ComPtr<IDispatch> object) : object_(std::move(object)) { }
 
     std::u16string Name() const override { return ToString(object_.get(u"Name"), u"Name"); }
     int32_t Count() const override { return ToInt32(object_.get(u"Count"), u"Count"); }
@@ -114,7 +109,7 @@ private:
 
 class ComSelectionSets final : public host::AcadSelectionSets {
 public:
-    explicit ComSelectionSets(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+    explicit ComSelectionSets(ComPtr<IDispatch> object) : object_(std::move(object)) { }
 
     int32_t Count() const override { return ToInt32(object_.get(u"Count"), u"Count"); }
     std::shared_ptr<host::AcadSelectionSet> Item(int32_t index) const override
@@ -136,7 +131,7 @@ private:
 
 class ComLayer final : public host::AcadLayer {
 public:
-    explicit ComLayer(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+    explicit ComLayer(ComPtr<IDispatch> object) : object_(std::move(object)) { }
 
     bool Lock() const override { return ToBool(object_.get(u"Lock"), u"Lock"); }
 
@@ -146,7 +141,7 @@ private:
 
 class ComLayers final : public host::AcadLayers {
 public:
-    explicit ComLayers(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+    explicit ComLayers(ComPtr<IDispatch> object) : object_(std::move(object)) { }
 
     std::shared_ptr<host::AcadLayer> Item(const std::u16string& name) const override
     {
@@ -161,7 +156,7 @@ private:
 
 class ComState final : public host::AcadState {
 public:
-    explicit ComState(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+    explicit ComState(ComPtr<IDispatch> object) : object_(std::move(object)) { }
 
     bool IsQuiescent() const override { return ToBool(object_.get(u"IsQuiescent"), u"IsQuiescent"); }
 
@@ -171,7 +166,7 @@ private:
 
 class ComDocument final : public host::AcadDocument {
 public:
-    explicit ComDocument(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+    explicit ComDocument(ComPtr<IDispatch> object) : object_(std::move(object)) { }
 
     std::u16string FullName() const override { return ToString(object_.get(u"FullName"), u"FullName"); }
     std::u16string Name() const override { return ToString(object_.get(u"Name"), u"Name"); }
@@ -203,7 +198,7 @@ private:
 
 class ComApplication final : public host::AcadApplication {
 public:
-    explicit ComApplication(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+    explicit ComApplication(ComPtr<IDispatch> object) : object_(std::move(object)) { }
 
     std::shared_ptr<host::AcadDocument> ActiveDocument() override
     {
@@ -225,7 +220,9 @@ private:
 
 }  // namespace
 
-ComHostConnector::ComHostConnector(std::u16string progId) : progId_(std::move(progId)) {}
+ComHostConnector::ComHostConnector(std::u16string progId) : progId_(std::move(progId))
+{
+}
 
 bool ComHostConnector::IsHostRunning()
 {

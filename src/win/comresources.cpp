@@ -35,7 +35,9 @@ void ExcepInfo::complete()
     }
 }
 
-ComApartment::ComApartment() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+ComApartment::ComApartment() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+{
+}
 
 ComApartment::~ComApartment()
 {

@@ -14,8 +14,7 @@
 namespace win {
 
 // One reference to a COM interface.
-template <class T>
-class ComPtr {
+template <class T> class ComPtr {
 public:
     ComPtr() = default;
     ComPtr(const ComPtr& other) : p_(other.p_)
@@ -23,7 +22,7 @@ public:
         if (p_)
             p_->AddRef();
     }
-    ComPtr(ComPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+    ComPtr(ComPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) { }
     ~ComPtr() { reset(); }
     ComPtr& operator=(ComPtr other) noexcept
     {
@@ -66,7 +65,7 @@ public:
     explicit Bstr(std::u16string_view text);
     Bstr(const Bstr&) = delete;
     Bstr& operator=(const Bstr&) = delete;
-    Bstr(Bstr&& other) noexcept : b_(std::exchange(other.b_, nullptr)) {}
+    Bstr(Bstr&& other) noexcept : b_(std::exchange(other.b_, nullptr)) { }
     Bstr& operator=(Bstr&& other) noexcept
     {
         std::swap(b_, other.b_);
@@ -117,10 +116,10 @@ private:
 class SafeArray {
 public:
     SafeArray() = default;
-    explicit SafeArray(SAFEARRAY* array) : a_(array) {}
+    explicit SafeArray(SAFEARRAY* array) : a_(array) { }
     SafeArray(const SafeArray&) = delete;
     SafeArray& operator=(const SafeArray&) = delete;
-    SafeArray(SafeArray&& other) noexcept : a_(std::exchange(other.a_, nullptr)) {}
+    SafeArray(SafeArray&& other) noexcept : a_(std::exchange(other.a_, nullptr)) { }
     ~SafeArray()
     {
         if (a_)
@@ -137,7 +136,7 @@ private:
 // Access to the elements of a SAFEARRAY for the scope of the object.
 class SafeArrayData {
 public:
-    SafeArrayData(SAFEARRAY* array, void** data) : a_(array), ok_(SUCCEEDED(SafeArrayAccessData(array, data))) {}
+    SafeArrayData(SAFEARRAY* array, void** data) : a_(array), ok_(SUCCEEDED(SafeArrayAccessData(array, data))) { }
     SafeArrayData(const SafeArrayData&) = delete;
     SafeArrayData& operator=(const SafeArrayData&) = delete;
     ~SafeArrayData()
@@ -155,7 +154,7 @@ private:
 // What a server tells about a failed call; its texts are freed with it.
 class ExcepInfo {
 public:
-    ExcepInfo() : e_{} {}
+    ExcepInfo() : e_{} { }
     ExcepInfo(const ExcepInfo&) = delete;
     ExcepInfo& operator=(const ExcepInfo&) = delete;
     ~ExcepInfo();

@@ -47,7 +47,8 @@ void Win32PlatformWindows::Wait(int32_t milliseconds)
     constexpr UINT kNoInput = PM_QS_PAINT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
     const ULONGLONG end = GetTickCount64() + ULONGLONG(milliseconds < 0 ? 0 : milliseconds);
     for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(end - now), QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_TIMER);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(end - now),
+                                  QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_TIMER);
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | kNoInput)) {
             if (message.message == WM_QUIT) {  // the event loop's to see

@@ -87,7 +87,9 @@ void ThrowHostError(std::u16string_view member, HRESULT result, std::u16string_v
     throw host::HostError(text);
 }
 
-LateBound::LateBound(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+LateBound::LateBound(ComPtr<IDispatch> object) : object_(std::move(object))
+{
+}
 
 Variant LateBound::get(std::u16string_view member) const
 {

@@ -35,7 +35,9 @@ QString captionOf(const QString& window)
     const QRegularExpressionMatch quoted = QRegularExpression(QStringLiteral("= \"(.*)\"$")).match(line);
     if (!quoted.hasMatch())
         return QString();
-    return quoted.captured(1).replace(QStringLiteral("\\\""), QStringLiteral("\"")).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    return quoted.captured(1)
+        .replace(QStringLiteral("\\\""), QStringLiteral("\""))
+        .replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
 }
 
 QString idOf(const QWidget& window)
@@ -51,7 +53,8 @@ QStringList windowsOf(qint64 pid)
     const QRegularExpression windowLine(QStringLiteral("^\\s+(0x[0-9a-f]+) "), QRegularExpression::MultilineOption);
     for (const QRegularExpressionMatch& window : windowLine.globalMatch(tree)) {
         const QString id = window.captured(1);
-        if (run("xprop", {"-id", id, "-notype", "_NET_WM_PID"}).trimmed() == QStringLiteral("_NET_WM_PID = %1").arg(pid))
+        if (run("xprop", {"-id", id, "-notype", "_NET_WM_PID"}).trimmed()
+            == QStringLiteral("_NET_WM_PID = %1").arg(pid))
             windows.append(id);
     }
     return windows;
@@ -137,10 +140,14 @@ void TestCaptions::dialogs_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("main window") << "PelkoMainForm" << "Rore23_RozevUduv ('23.2.11)";
-    QTest::newRow("replace") << "PelkoTikanForm" << "文字列置換";
-    QTest::newRow("addition") << "PelkoKasanForm" << "加算";
-    QTest::newRow("numbering") << "PelkoRenbanForm" << "連作成番";
+    QTest::newRow("main window") << "PelkoMainForm"
+                                 << "Rore23_RozevUduv ('23.2.11)";
+    QTest::newRow("replace") << "PelkoTikanForm"
+                             << "文字列置換";
+    QTest::newRow("addition") << "PelkoKasanForm"
+                              << "加算";
+    QTest::newRow("numbering") << "PelkoRenbanForm"
+                               << "連作成番";
 }
 
 void TestCaptions::dialogs()

@@ -13,12 +13,15 @@ namespace {
 // each round handles what the round before posted.
 void abortAfterPumps(TPelkoMainForm* form, int pumps)
 {
-    QMetaObject::invokeMethod(form, [form, pumps] {
-        if (pumps == 0)
-            form->SpeedButton5->click();
-        else
-            abortAfterPumps(form, pumps - 1);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        form,
+        [form, pumps] {
+            if (pumps == 0)
+                form->SpeedButton5->click();
+            else
+                abortAfterPumps(form, pumps - 1);
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -60,12 +63,13 @@ void TestConversionCommands::allLines_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("result");
-    QTest::newRow("to full width") << "N1" << QStringList{"A-1 ｶﾞ", "", "x"} << QStringList{u"Ａ－１\u3000ガ"_qs, "", "ｘ"};
+    QTest::newRow("to full width") << "N1" << QStringList{"A-1 ｶﾞ", "", "x"}
+                                   << QStringList{u"Ａ－１\u3000ガ"_qs, "", "ｘ"};
     QTest::newRow("to half width") << "N4" << QStringList{u"Ａ－１\u3000ガ"_qs} << QStringList{"A-1 ｶﾞ"};
-    QTest::newRow("lone mark and symbols to full width") << "N1" << QStringList{u"ﾟ\uFFE9\u2985"_qs}
-                                                        << QStringList{u"\u309A\u2190\uFF5F"_qs};
-    QTest::newRow("symbols to half width") << "N4" << QStringList{u"\u2190\uFF5F\u25A0"_qs}
-                                           << QStringList{u"\uFFE9\u2985\uFFED"_qs};
+    QTest::newRow("lone mark and symbols to full width")
+        << "N1" << QStringList{u"ﾟ\uFFE9\u2985"_qs} << QStringList{u"\u309A\u2190\uFF5F"_qs};
+    QTest::newRow("symbols to half width")
+        << "N4" << QStringList{u"\u2190\uFF5F\u25A0"_qs} << QStringList{u"\uFFE9\u2985\uFFED"_qs};
     QTest::newRow("parentheses") << "N28" << QStringList{")", "(a)[b]"} << QStringList{"）", "（a）[b]"};
 }
 
@@ -148,8 +152,8 @@ void TestConversionCommands::categories()
     QFETCH(QString, line);
     QFETCH(QString, result);
     const std::pair<QAction*, QString> items[] = {
-        {form->N23, "N23"}, {form->N24, "N24"}, {form->N091, "N091"}, {form->N092, "N092"}, {form->N093, "N093"},
-        {form->N094, "N094"}, {form->AZ1, "AZ1"}, {form->AZ2, "AZ2"}, {form->N26, "N26"}, {form->N27, "N27"}};
+        {form->N23, "N23"},   {form->N24, "N24"}, {form->N091, "N091"}, {form->N092, "N092"}, {form->N093, "N093"},
+        {form->N094, "N094"}, {form->AZ1, "AZ1"}, {form->AZ2, "AZ2"},   {form->N26, "N26"},   {form->N27, "N27"}};
     QAction* clicked = nullptr;
     for (const auto& [action, name] : items)
         if (name == itemName)

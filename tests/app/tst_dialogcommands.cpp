@@ -1,9 +1,9 @@
 #include "app/Rore23_PelkoUnit.h"
-#include "forms/messagepump.h"
 #include "dialogs/PelkoKasanUnit.h"
 #include "dialogs/PelkoRenbanUnit.h"
 #include "dialogs/PelkoTikanUnit.h"
 #include "dialogs/updown.h"
+#include "forms/messagepump.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -228,11 +228,17 @@ void TestDialogCommands::additionStoppedAfterThirdChangedLine()
     answerDialog(form->PelkoKasanForm->Button1, [this] {
         form->PelkoKasanForm->Edit1->setText("1");
         // Posted now, served in the pumping after the third changed line.
-        QMetaObject::invokeMethod(form->SpeedButton5, [this] {
-            QMetaObject::invokeMethod(form->SpeedButton5, [this] {
-                QMetaObject::invokeMethod(form->SpeedButton5, &QToolButton::click, Qt::QueuedConnection);
-            }, Qt::QueuedConnection);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            form->SpeedButton5,
+            [this] {
+                QMetaObject::invokeMethod(
+                    form->SpeedButton5,
+                    [this] {
+                        QMetaObject::invokeMethod(form->SpeedButton5, &QToolButton::click, Qt::QueuedConnection);
+                    },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
     });
     form->N14Click();
     QCOMPARE(form->Memo1->lines(), QStringList({"A2", "x", "A3", "", "A4", "A4", "A5"}));
@@ -257,25 +263,31 @@ void TestDialogCommands::replaceByKeyboard()
 {
     form->Memo1->setLines({"abc", "abcabc"});
     QString focused;
-    typeIntoDialog(form->PelkoTikanForm, [] {
-        type("b");
-        press(Qt::Key_Tab);
-        type("X");
-        press(Qt::Key_Tab);
-        press(Qt::Key_Return);
-    }, &focused);
+    typeIntoDialog(
+        form->PelkoTikanForm,
+        [] {
+            type("b");
+            press(Qt::Key_Tab);
+            type("X");
+            press(Qt::Key_Tab);
+            press(Qt::Key_Return);
+        },
+        &focused);
     form->N7Click();
     QCOMPARE(focused, QStringLiteral("Edit1:abc"));
     QCOMPARE(form->Memo1->lines(), QStringList({"aXc", "aXcaXc"}));
 
     // Opened again, after "実行" had the focus: the search string again, Space presses.
-    typeIntoDialog(form->PelkoTikanForm, [] {
-        type("X");
-        press(Qt::Key_Tab);
-        type("-");
-        press(Qt::Key_Tab);
-        press(Qt::Key_Space);
-    }, &focused);
+    typeIntoDialog(
+        form->PelkoTikanForm,
+        [] {
+            type("X");
+            press(Qt::Key_Tab);
+            type("-");
+            press(Qt::Key_Tab);
+            press(Qt::Key_Space);
+        },
+        &focused);
     form->N7Click();
     QCOMPARE(focused, QStringLiteral("Edit1:aXc"));
     QCOMPARE(form->Memo1->lines(), QStringList({"a-c", "a-ca-c"}));
@@ -287,25 +299,31 @@ void TestDialogCommands::additionByKeyboard()
 {
     form->Memo1->setLines({"A1", "B7"});
     QString focused;
-    typeIntoDialog(form->PelkoKasanForm, [] {
-        press(Qt::Key_Tab);
-        type("10");
-        press(Qt::Key_Tab);
-        press(Qt::Key_Enter);
-    }, &focused);
+    typeIntoDialog(
+        form->PelkoKasanForm,
+        [] {
+            press(Qt::Key_Tab);
+            type("10");
+            press(Qt::Key_Tab);
+            press(Qt::Key_Enter);
+        },
+        &focused);
     form->N14Click();
     QCOMPARE(focused, QStringLiteral("RadioButton2"));
     QCOMPARE(form->Memo1->lines(), QStringList({"A11", "B17"}));
 
     // In hexadecimal the radio buttons are off: the digit count comes first.
     form->PelkoKasanForm->SpeedButton2->click();
-    typeIntoDialog(form->PelkoKasanForm, [] {
-        type("1");
-        press(Qt::Key_Tab);
-        press(Qt::Key_Tab);
-        press(Qt::Key_Tab);
-        press(Qt::Key_Space);  // "取り消し"
-    }, &focused);
+    typeIntoDialog(
+        form->PelkoKasanForm,
+        [] {
+            type("1");
+            press(Qt::Key_Tab);
+            press(Qt::Key_Tab);
+            press(Qt::Key_Tab);
+            press(Qt::Key_Space);  // "取り消し"
+        },
+        &focused);
     form->N14Click();
     QCOMPARE(focused, QStringLiteral("Edit2:2"));
     QCOMPARE(form->PelkoKasanForm->UpDown1->position(), 1);
@@ -319,18 +337,21 @@ void TestDialogCommands::numberingByKeyboard()
     form->Memo1->setLines({"top"});
     QString focused;
     QStringList visited;
-    typeIntoDialog(form->PelkoRenbanForm, [&visited] {
-        type("P");
-        for (const char* text : {"7", "-", "2", "3"}) {
+    typeIntoDialog(
+        form->PelkoRenbanForm,
+        [&visited] {
+            type("P");
+            for (const char* text : {"7", "-", "2", "3"}) {
+                press(Qt::Key_Tab);
+                visited.append(QApplication::focusWidget()->objectName() + ":"
+                               + qobject_cast<QLineEdit*>(QApplication::focusWidget())->selectedText());
+                type(text);
+            }
             press(Qt::Key_Tab);
-            visited.append(QApplication::focusWidget()->objectName() + ":"
-                           + qobject_cast<QLineEdit*>(QApplication::focusWidget())->selectedText());
-            type(text);
-        }
-        press(Qt::Key_Tab);
-        visited.append(QApplication::focusWidget()->objectName());
-        press(Qt::Key_Return);
-    }, &focused);
+            visited.append(QApplication::focusWidget()->objectName());
+            press(Qt::Key_Return);
+        },
+        &focused);
     form->N17Click();
     QCOMPARE(focused, QStringLiteral("Edit1:"));
     QCOMPARE(visited, QStringList({"Edit2:00", "Edit3:", "Edit5:1", "Edit4:16", "Button1"}));

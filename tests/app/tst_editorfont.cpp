@@ -68,7 +68,10 @@ void TestEditorFont::fullWidthTwiceAsWide()
     QTest::qWait(0);
     const QList<qreal> widths = advances();
     const QString seen = QStringLiteral("%1 %2 px, %3 %4 px, drawn with %5")
-                             .arg(half).arg(widths.value(0)).arg(full).arg(widths.value(1))
+                             .arg(half)
+                             .arg(widths.value(0))
+                             .arg(full)
+                             .arg(widths.value(1))
                              .arg(QFontInfo(form->Memo1->font()).family());
     qInfo("%s", qPrintable(seen));
     QVERIFY2(widths.value(0) > 0 && widths.value(1) >= 1.8 * widths.value(0), qPrintable(seen));

@@ -1,7 +1,7 @@
 #include "app/Rore23_PelkoUnit.h"
-#include "host/textlistrun.h"
-#include "forms/messagepump.h"
 #include "common/recordingmessages.h"
+#include "forms/messagepump.h"
+#include "host/textlistrun.h"
 #include "texts/PelkoUnit.h"
 
 #include <QApplication>
@@ -252,7 +252,8 @@ void TestMainForm::gutterScrollsWithEditor()
         const QRect editorRow = form->Memo1->cursorRect(cursor);
         const int editorTop = form->Memo1->viewport()->mapToGlobal(editorRow.topLeft()).y();
         const int gutterTop = form->Memo2->mapToGlobal(form->Memo2->rowRect(line).topLeft()).y();
-        QVERIFY2(std::abs(editorTop - gutterTop) <= 1, qPrintable(QStringLiteral("%1 %2").arg(editorTop).arg(gutterTop)));
+        QVERIFY2(std::abs(editorTop - gutterTop) <= 1,
+                 qPrintable(QStringLiteral("%1 %2").arg(editorTop).arg(gutterTop)));
     }
     const QImage gutter = form->Memo2->grab().toImage();
     const QRect row = form->Memo2->rowRect(120);
@@ -318,7 +319,10 @@ void TestMainForm::pasteThenUndoUsesEditorUndo()
 void TestMainForm::runThenUndo()
 {
     form->Memo1->setLines({"ab", "cd"});
-    form->BatchRun(RunLines::WorkingCopy, [](QString& line) { line = line.toUpper(); return true; });
+    form->BatchRun(RunLines::WorkingCopy, [](QString& line) {
+        line = line.toUpper();
+        return true;
+    });
     QCOMPARE(form->Memo1->lines(), QStringList({"AB", "CD"}));
     QVERIFY(!form->Memo1->canUndo());
     form->SpeedButton4Click();
@@ -373,9 +377,15 @@ void TestMainForm::runStartedInsideARunStopsIt()
     form->BatchRun(RunLines::InPlace, [&](QString& line) {
         line += u'!';
         if (index++ == 2) {
-            QMetaObject::invokeMethod(form.get(), [this] {
-                form->BatchRun(RunLines::InPlace, [](QString& inner) { inner += u'?'; return true; });
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                form.get(),
+                [this] {
+                    form->BatchRun(RunLines::InPlace, [](QString& inner) {
+                        inner += u'?';
+                        return true;
+                    });
+                },
+                Qt::QueuedConnection);
         }
         return true;
     });
@@ -403,7 +413,10 @@ void TestMainForm::selectionRun()
     QFETCH(QString, result);
     form->Memo1->setText(text);
     form->Memo1->setSelection(start, length);
-    form->BatchRun(RunLines::Selection, [](QString& line) { line = line.toUpper(); return true; });
+    form->BatchRun(RunLines::Selection, [](QString& line) {
+        line = line.toUpper();
+        return true;
+    });
     QCOMPARE(form->Memo1->text(), result);
     form->SpeedButton4Click();
     QCOMPARE(form->Memo1->text(), text);
@@ -430,7 +443,8 @@ void TestMainForm::positionFromIni_data()
     QTest::newRow("hexadecimal left") << QByteArray("[RozevUduv]\nLeft=0x64\nTop=30\n") << false << QPoint(100, 30);
     QTest::newRow("no ini file") << QByteArray() << true << QPoint();
     QTest::newRow("garbage values") << QByteArray("[RozevUduv]\nLeft=x\nTop=1.5\n") << true << QPoint();
-    QTest::newRow("bare x and a sign before 0x") << QByteArray("[RozevUduv]\nLeft=x64\nTop=-0x10\n") << true << QPoint();
+    QTest::newRow("bare x and a sign before 0x")
+        << QByteArray("[RozevUduv]\nLeft=x64\nTop=-0x10\n") << true << QPoint();
 }
 
 void TestMainForm::positionFromIni()
@@ -495,7 +509,8 @@ void TestMainForm::closeWithNothingWritable()
     unwritable.show();
     QVERIFY(unwritable.close());
     QCOMPARE(messages->errors.size(), 1);
-    QVERIFY2(messages->errors.first().contains(QDir::toNativeSeparators(userCopy)), qPrintable(messages->errors.first()));
+    QVERIFY2(messages->errors.first().contains(QDir::toNativeSeparators(userCopy)),
+             qPrintable(messages->errors.first()));
 }
 
 QTEST_MAIN(TestMainForm)

@@ -18,8 +18,8 @@ class AbsentHost : public host::HostConnector, public host::PlatformWindows {
 public:
     bool IsHostRunning() override { return false; }
     std::shared_ptr<host::AcadApplication> Connect() override { throw host::HostError("no CAD program"); }
-    void ForceForeground(host::WindowId) override {}
-    void Wait(int32_t) override {}
+    void ForceForeground(host::WindowId) override { }
+    void Wait(int32_t) override { }
 };
 
 }  // namespace
@@ -219,12 +219,12 @@ void TestPelkoProgram::rememberedPlace_data()
     QTest::addColumn<QByteArray>("section");
     QTest::addColumn<Place>("place");
     QTest::addColumn<QSize>("size");  ///< the frame's, before it is bounded by the screen
-    QTest::newRow("clear of the main window: kept") << QByteArray("Left=400\nTop=20\nWidth=300\nHeight=250\n")
-                                                    << Place::Kept << QSize(300, 250);
-    QTest::newRow("off the screen: at its right edge") << QByteArray("Left=5000\nTop=-300\nWidth=450\nHeight=350\n")
-                                                       << Place::AtTheRightEdge << QSize(450, 350);
-    QTest::newRow("covering the main window: beside it") << QByteArray("Left=30\nTop=40\nWidth=420\nHeight=300\n")
-                                                         << Place::BesideTheMainWindow << QSize(420, 300);
+    QTest::newRow("clear of the main window: kept")
+        << QByteArray("Left=400\nTop=20\nWidth=300\nHeight=250\n") << Place::Kept << QSize(300, 250);
+    QTest::newRow("off the screen: at its right edge")
+        << QByteArray("Left=5000\nTop=-300\nWidth=450\nHeight=350\n") << Place::AtTheRightEdge << QSize(450, 350);
+    QTest::newRow("covering the main window: beside it")
+        << QByteArray("Left=30\nTop=40\nWidth=420\nHeight=300\n") << Place::BesideTheMainWindow << QSize(420, 300);
     QTest::newRow("larger than the screen: made smaller, clear of the main window")
         << QByteArray("Left=0\nTop=0\nWidth=9000\nHeight=9000\n") << Place::WhereItKeepsMostRoom << QSize(9000, 9000);
     QTest::newRow("no size") << QByteArray("Left=10\nTop=10\n") << Place::AsOnAFirstStart << QSize();
@@ -255,10 +255,18 @@ void TestPelkoProgram::rememberedPlace()
     const QRect screen = available();
     QRect expected(QPoint(), size.boundedTo(screen.size()));
     switch (place) {
-    case Place::Kept: expected.moveTo(400, 20); break;
-    case Place::AtTheRightEdge: expected.moveTo(screen.right() + 1 - size.width(), screen.top()); break;
-    case Place::BesideTheMainWindow: expected.moveTo(mainFrame.right() + 1 + 8, screen.top()); break;
-    case Place::WhereItKeepsMostRoom: expected = cad::besideFrame(mainFrame, size, screen); break;
+    case Place::Kept:
+        expected.moveTo(400, 20);
+        break;
+    case Place::AtTheRightEdge:
+        expected.moveTo(screen.right() + 1 - size.width(), screen.top());
+        break;
+    case Place::BesideTheMainWindow:
+        expected.moveTo(mainFrame.right() + 1 + 8, screen.top());
+        break;
+    case Place::WhereItKeepsMostRoom:
+        expected = cad::besideFrame(mainFrame, size, screen);
+        break;
     case Place::AsOnAFirstStart: {
         writeIni("none.ini", mainPlace);
         PelkoProgram first(dir.filePath("none.ini"));

@@ -2,10 +2,10 @@
 // column of valve tags, renumber them, add two, write them back, save; ezdxf then reads
 // the saved drawing, and everything not edited must be byte for byte as it was.
 #include "app/Rore23_PelkoUnit.h"
-#include "forms/messagepump.h"
 #include "app/pelkoprogram.h"
 #include "common/recordingmessages.h"
 #include "dialogs/PelkoKasanUnit.h"
+#include "forms/messagepump.h"
 #include "texts/PelkoUnit.h"
 
 #include <QFile>
@@ -125,7 +125,8 @@ void TestRoundTrip::renumberTheValveTags()
     QStringList renumbered;
     for (const Pelko& record : textList.mid(0, 8))
         renumbered << record.sHnd;
-    QJsonArray expectedChanges{QJsonObject{{"type", "SECTION"}, {"handle", "HEADER"}, {"variables", QJsonArray{"$HANDSEED"}}}};
+    QJsonArray expectedChanges{
+        QJsonObject{{"type", "SECTION"}, {"handle", "HEADER"}, {"variables", QJsonArray{"$HANDSEED"}}}};
     for (const QString& handle : renumbered)
         expectedChanges.append(QJsonObject{{"type", "TEXT"}, {"handle", handle}, {"codes", QJsonArray{1}}});
     QCOMPARE(report["changed"].toArray(), expectedChanges);

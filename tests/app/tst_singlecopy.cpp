@@ -24,8 +24,7 @@ namespace {
 
 const QString windowClass = QStringLiteral("TPelkoMainForm");
 const QFileDevice::Permissions othersMayAccess = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                               | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                               | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 // A message of the channel: the path's length (4 bytes, big-endian), then the path.
 QByteArray message(const QByteArray& path)
@@ -430,12 +429,15 @@ void TestSingleCopy::foreignTempFolderIsNotUsed()
     QTemporaryDir elsewhere;
     const QString taken = temp.filePath(QStringLiteral("pelko-runtime-%1").arg(getuid()));
     if (kind == "link") {
-        QVERIFY(QFile::setPermissions(elsewhere.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(elsewhere.path(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         QVERIFY(QFile::link(elsewhere.path(), taken));
     } else {
         QVERIFY(QDir().mkdir(taken));
-        QVERIFY(QFile::setPermissions(taken, kind == "open" ? QFileDevice::Permissions(0x7777)
-                                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(taken,
+                                      kind == "open"
+                                          ? QFileDevice::Permissions(0x7777)
+                                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         if (kind == "foreign")
             QCOMPARE(chown(QFile::encodeName(taken).constData(), 65534, 65534), 0);
     }

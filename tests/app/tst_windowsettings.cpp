@@ -65,10 +65,14 @@ void TestWindowSettings::iniPath_data()
 {
     QTest::addColumn<QString>("executable");
     QTest::addColumn<QString>("ini");
-    QTest::newRow("no extension") << "/opt/pelko/pelko" << "/opt/pelko/pelko.ini";
-    QTest::newRow("extension replaced") << "C:/Tools/Rore23.exe" << "C:/Tools/Rore23.ini";
-    QTest::newRow("last dot of the name") << "/a/x.y.z" << "/a/x.y.ini";
-    QTest::newRow("dot in a folder only") << "/a/b.c/pelko" << "/a/b.c/pelko.ini";
+    QTest::newRow("no extension") << "/opt/pelko/pelko"
+                                  << "/opt/pelko/pelko.ini";
+    QTest::newRow("extension replaced") << "C:/Tools/Rore23.exe"
+                                        << "C:/Tools/Rore23.ini";
+    QTest::newRow("last dot of the name") << "/a/x.y.z"
+                                          << "/a/x.y.ini";
+    QTest::newRow("dot in a folder only") << "/a/b.c/pelko"
+                                          << "/a/b.c/pelko.ini";
 }
 
 void TestWindowSettings::iniPath()
@@ -205,8 +209,8 @@ void TestWindowSettings::readOnlyFileBesideReadUntilTheUserHasACopy()
     QVERIFY(QFile::setPermissions(beside, everyoneReads));
     QVERIFY(QFile::setPermissions(dir.path(), everyoneEnters | QFile::WriteOwner));
     QTemporaryDir userConfig;  // the user's own, so writable by them
-    QVERIFY(QFile::setPermissions(userConfig.path(), everyoneEnters | QFile::WriteOwner | QFile::WriteGroup
-                                                         | QFile::WriteOther));
+    QVERIFY(QFile::setPermissions(userConfig.path(),
+                                  everyoneEnters | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
     qputenv("XDG_CONFIG_HOME", userConfig.path().toLocal8Bit());
     const QString userCopy = userConfig.filePath(QCoreApplication::applicationName() + "/pelko.ini");
     {

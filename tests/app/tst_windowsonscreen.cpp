@@ -27,7 +27,8 @@ QList<int> propertyOf(const QStringList& window, const QString& property)
 {
     const QString line = run("xprop", window + QStringList{"-notype", property});
     QList<int> values;
-    for (const QRegularExpressionMatch& number : QRegularExpression(QStringLiteral("-?\\d+")).globalMatch(line.section(u'=', 1)))
+    for (const QRegularExpressionMatch& number :
+         QRegularExpression(QStringLiteral("-?\\d+")).globalMatch(line.section(u'=', 1)))
         values.append(number.captured().toInt());
     return values;
 }
@@ -145,9 +146,17 @@ void TestWindowsOnScreen::bothWindowsOnTheScreen()
     const QRect mainFrame = frameOf(main);
     const QRect drawingFrame = frameOf(drawing);
     const QString seen = QStringLiteral("work area %1,%2 %3x%4; main window %5,%6 %7x%8; drawing window %9,%10 %11x%12")
-                             .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())
-                             .arg(mainFrame.x()).arg(mainFrame.y()).arg(mainFrame.width()).arg(mainFrame.height())
-                             .arg(drawingFrame.x()).arg(drawingFrame.y()).arg(drawingFrame.width())
+                             .arg(area.x())
+                             .arg(area.y())
+                             .arg(area.width())
+                             .arg(area.height())
+                             .arg(mainFrame.x())
+                             .arg(mainFrame.y())
+                             .arg(mainFrame.width())
+                             .arg(mainFrame.height())
+                             .arg(drawingFrame.x())
+                             .arg(drawingFrame.y())
+                             .arg(drawingFrame.width())
                              .arg(drawingFrame.height());
     qInfo("%s", qPrintable(seen));
     QVERIFY2(area.contains(mainFrame), qPrintable(seen));

@@ -44,11 +44,11 @@ const QByteArray kDrawing =
 
 // Handles as the file writes them (small letters, leading zeros) and strings with control
 // characters: raw CR and BEL, ESC in caret notation, a caret, a half surrogate pair.
-const QByteArray kControls =
-    "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
-    "0\nTEXT\n5\n2e\n8\n0\n10\n1\n20\n2\n1\nred\r^[[31m\x07" "bell\n"
-    "0\nTEXT\n5\n00f1\n8\nL^Iayer\n10\n3\n20\n4\n1\n^ ^ caret \\U+D83D\\\n"
-    "0\nENDSEC\n0\nEOF\n";
+const QByteArray kControls = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                             "0\nTEXT\n5\n2e\n8\n0\n10\n1\n20\n2\n1\nred\r^[[31m\x07"
+                             "bell\n"
+                             "0\nTEXT\n5\n00f1\n8\nL^Iayer\n10\n3\n20\n4\n1\n^ ^ caret \\U+D83D\\\n"
+                             "0\nENDSEC\n0\nEOF\n";
 
 QByteArray contentOf(const QString& path)
 {
@@ -70,15 +70,15 @@ QByteArray manyTexts(int count)
     QByteArray bytes = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$HANDSEED\n5\nFFFFF\n0\nENDSEC\n"
                        "0\nSECTION\n2\nENTITIES\n";
     for (int i = 0; i < count; ++i)
-        bytes += "0\nTEXT\n5\n" + QByteArray::number(0x100 + i, 16) + "\n8\n0\n10\n" + QByteArray::number(i) +
-                 "\n20\n0\n30\n0\n40\n2.5\n1\ntext " + QByteArray::number(i) + "\n";
+        bytes += "0\nTEXT\n5\n" + QByteArray::number(0x100 + i, 16) + "\n8\n0\n10\n" + QByteArray::number(i)
+            + "\n20\n0\n30\n0\n40\n2.5\n1\ntext " + QByteArray::number(i) + "\n";
     return bytes + "0\nENDSEC\n0\nEOF\n";
 }
 
 #ifdef Q_OS_UNIX
 ino_t inodeOf(const QString& path)
 {
-    struct stat status {};
+    struct stat status { };
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 #endif
@@ -107,21 +107,33 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("field");
-        QTest::newRow("plain") << "表示" << "表示";
-        QTest::newRow("tab") << "a\tb" << "a\\tb";
-        QTest::newRow("line feed") << "a\nb" << "a\\nb";
-        QTest::newRow("backslash") << "\\U+0041\\" << "\\\\U+0041\\\\";
-        QTest::newRow("carriage return") << "a\r" << "a\\r";
-        QTest::newRow("terminal escape") << "\x1b]0;x\x07" << "\\u001B]0;x\\u0007";
+        QTest::newRow("plain") << "表示"
+                               << "表示";
+        QTest::newRow("tab") << "a\tb"
+                             << "a\\tb";
+        QTest::newRow("line feed") << "a\nb"
+                                   << "a\\nb";
+        QTest::newRow("backslash") << "\\U+0041\\"
+                                   << "\\\\U+0041\\\\";
+        QTest::newRow("carriage return") << "a\r"
+                                         << "a\\r";
+        QTest::newRow("terminal escape") << "\x1b]0;x\x07"
+                                         << "\\u001B]0;x\\u0007";
         QTest::newRow("null and delete") << QString(QChar(0)) + u'\x7f' << "\\u0000\\u007F";
-        QTest::newRow("C1 control") << "\u009b2J" << "\\u009B2J";
-        QTest::newRow("next line") << "a\u0085b" << "a\\u0085b";
-        QTest::newRow("line and paragraph separators") << "a\u2028b\u2029c" << "a\\u2028b\\u2029c";
-        QTest::newRow("bidirectional embeddings and overrides")
-            << "\u202a\u202b\u202c\u202d\u202eabc" << "\\u202A\\u202B\\u202C\\u202D\\u202Eabc";
-        QTest::newRow("bidirectional isolates") << "\u2066\u2067\u2068x\u2069" << "\\u2066\\u2067\\u2068x\\u2069";
-        QTest::newRow("neighbours kept") << "\u200d\u2027\u202f\u2065\u206a" << "\u200d\u2027\u202f\u2065\u206a";
-        QTest::newRow("surrogate pair kept") << "😀" << "😀";
+        QTest::newRow("C1 control") << "\u009b2J"
+                                    << "\\u009B2J";
+        QTest::newRow("next line") << "a\u0085b"
+                                   << "a\\u0085b";
+        QTest::newRow("line and paragraph separators") << "a\u2028b\u2029c"
+                                                       << "a\\u2028b\\u2029c";
+        QTest::newRow("bidirectional embeddings and overrides") << "\u202a\u202b\u202c\u202d\u202eabc"
+                                                                << "\\u202A\\u202B\\u202C\\u202D\\u202Eabc";
+        QTest::newRow("bidirectional isolates") << "\u2066\u2067\u2068x\u2069"
+                                                << "\\u2066\\u2067\\u2068x\\u2069";
+        QTest::newRow("neighbours kept") << "\u200d\u2027\u202f\u2065\u206a"
+                                         << "\u200d\u2027\u202f\u2065\u206a";
+        QTest::newRow("surrogate pair kept") << "😀"
+                                             << "😀";
         QTest::newRow("half a surrogate pair") << QString(QChar(0xDE00)) + u'x' << "\\uDE00x";
     }
     void escapesFields()
@@ -147,8 +159,9 @@ private slots:
         writeFile(drawing_, kControls);
         const cli::CommandResult result = runTexts({QStringLiteral("list"), drawing_});
         QCOMPARE(result.message, QString());
-        QCOMPARE(result.output, QByteArray("2e\t0\t0\t1\t2\t0\tred\\r\\u001B[31m\\u0007bell\n"
-                                           "00f1\tL\\tayer\t0\t3\t4\t0\t^^caret \\uD83D\\\\\n"));
+        QCOMPARE(result.output,
+                 QByteArray("2e\t0\t0\t1\t2\t0\tred\\r\\u001B[31m\\u0007bell\n"
+                            "00f1\tL\\tayer\t0\t3\t4\t0\t^^caret \\uD83D\\\\\n"));
     }
 
     // What list gives, cut to handle and string, apply takes back without a change; the
@@ -173,7 +186,11 @@ private slots:
         result = runTexts({QStringLiteral("apply"), drawing_, edits_});
         QCOMPARE(result.message, QString());
         QByteArray expected = kControls;
-        expected.replace("red\r^[[31m\x07" "bell", "red^M^[[31m^GBELL").replace("^ ^ caret \\U+D83D\\", "^ ^ CARET \\U+D83D\\");
+        expected
+            .replace("red\r^[[31m\x07"
+                     "bell",
+                     "red^M^[[31m^GBELL")
+            .replace("^ ^ caret \\U+D83D\\", "^ ^ CARET \\U+D83D\\");
         QCOMPARE(contentOf(drawing_), expected);
     }
 
@@ -218,9 +235,10 @@ private slots:
     {
         const cli::CommandResult result = runTexts({QStringLiteral("list"), drawing_});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(QString::fromUtf8(result.output), QStringLiteral("2A\tTAB\\tLAYER\t0\t1.5\t-2\t0\tback\\\\slash\\ttab\n"
-                                                                  "2B\t0\t1\t1000\t0.25\t0\t表\n"
-                                                                  "2C\t0\t?\t7\t8\t0\todd\n"));
+        QCOMPARE(QString::fromUtf8(result.output),
+                 QStringLiteral("2A\tTAB\\tLAYER\t0\t1.5\t-2\t0\tback\\\\slash\\ttab\n"
+                                "2B\t0\t1\t1000\t0.25\t0\t表\n"
+                                "2C\t0\t?\t7\t8\t0\todd\n"));
     }
 
     void appliesEditsWithABackup()
@@ -231,7 +249,8 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(contentOf(dir_.filePath(QStringLiteral("plan.bak"))), kDrawing);
         QByteArray expected = kDrawing;
-        expected.replace("back\\slash\ttab", "same\\").replace("1\r\n\x95\x5c\r\n", "1\r\n\x90\x56\x82\xb5\x82\xa2^I\x95\x5c\r\n");
+        expected.replace("back\\slash\ttab", "same\\")
+            .replace("1\r\n\x95\x5c\r\n", "1\r\n\x90\x56\x82\xb5\x82\xa2^I\x95\x5c\r\n");
         QCOMPARE(contentOf(drawing_), expected);
     }
 
@@ -239,23 +258,31 @@ private slots:
     {
         QTest::addColumn<QByteArray>("edits");
         QTest::addColumn<QString>("message");  // after "<path>: "
-        QTest::newRow("unknown handle") << QByteArray("2A\tx\n99\ty\n") << "edits.tsv: 2 行目: ハンドル 99 の図形は図面にありません。";
-        QTest::newRow("no text") << QByteArray("2D\tx\n") << "edits.tsv: 1 行目: ハンドル 2D: plan.dxf: 69 行目: 図形は TEXT ではなく LINE です。";
-        QTest::newRow("no tab") << QByteArray("2A\tx\n2B x\n") << "edits.tsv: 2 行目: 「ハンドル、タブ、新しい文字列」の形になっていません。";
+        QTest::newRow("unknown handle") << QByteArray("2A\tx\n99\ty\n")
+                                        << "edits.tsv: 2 行目: ハンドル 99 の図形は図面にありません。";
+        QTest::newRow("no text") << QByteArray(
+            "2D\tx\n") << "edits.tsv: 1 行目: ハンドル 2D: plan.dxf: 69 行目: 図形は TEXT ではなく LINE です。";
+        QTest::newRow("no tab") << QByteArray("2A\tx\n2B x\n")
+                                << "edits.tsv: 2 行目: 「ハンドル、タブ、新しい文字列」の形になっていません。";
         QTest::newRow("the seven columns of list")
             << QByteArray("2A\tTAB\\tLAYER\t0\t1.5\t-2\t0\tnew\n")
-            << "edits.tsv: 1 行目: タブが 2 つ以上あります。1 行は「ハンドル、タブ、新しい文字列」で、文字列の中のタブは \\t と書きます。";
-        QTest::newRow("raw control character") << QByteArray("2A\ta\rb\n")
-                                               << "edits.tsv: 1 行目: 制御文字がそのまま書かれています。\\r や \\uXXXX の形で書いてください。";
-        QTest::newRow("bad escape") << QByteArray("2A\ta\\b\n")
-                                    << "edits.tsv: 1 行目: バックスラッシュで始まる書き方は \\t、\\n、\\r、\\\\、\\uXXXX だけです。";
-        QTest::newRow("twice") << QByteArray("2A\tx\n2a\ty\n") << "edits.tsv: 2 行目: ハンドル 2a の図形は 1 行目にも書かれています。";
-        QTest::newRow("twice, spelled otherwise") << QByteArray("2B\tx\n\n02b\ty\n")
-                                                  << "edits.tsv: 3 行目: ハンドル 02b の図形は 1 行目にも書かれています。";
+            << "edits.tsv: 1 行目: タブが 2 つ以上あります。1 "
+               "行は「ハンドル、タブ、新しい文字列」で、文字列の中のタブは \\t と書きます。";
+        QTest::newRow("raw control character")
+            << QByteArray("2A\ta\rb\n")
+            << "edits.tsv: 1 行目: 制御文字がそのまま書かれています。\\r や \\uXXXX の形で書いてください。";
+        QTest::newRow("bad escape")
+            << QByteArray("2A\ta\\b\n")
+            << "edits.tsv: 1 行目: バックスラッシュで始まる書き方は \\t、\\n、\\r、\\\\、\\uXXXX だけです。";
+        QTest::newRow("twice") << QByteArray("2A\tx\n2a\ty\n")
+                               << "edits.tsv: 2 行目: ハンドル 2a の図形は 1 行目にも書かれています。";
+        QTest::newRow("twice, spelled otherwise")
+            << QByteArray("2B\tx\n\n02b\ty\n") << "edits.tsv: 3 行目: ハンドル 02b の図形は 1 行目にも書かれています。";
         QTest::newRow("long handle") << QByteArray(5000, 'A') + "\tx\n"
-                                     << "edits.tsv: 1 行目: ハンドル " + QString(40, u'A') + "… の図形は図面にありません。";
-        QTest::newRow("escaped terminal control") << QByteArray("\\u001B[2J\tx\n")
-                                                  << "edits.tsv: 1 行目: ハンドル \\u001B[2J の図形は図面にありません。";
+                                     << "edits.tsv: 1 行目: ハンドル " + QString(40, u'A')
+                + "… の図形は図面にありません。";
+        QTest::newRow("escaped terminal control")
+            << QByteArray("\\u001B[2J\tx\n") << "edits.tsv: 1 行目: ハンドル \\u001B[2J の図形は図面にありません。";
         QTest::newRow("not UTF-8") << QByteArray("2A\t\x95\x5c\n") << "edits.tsv: UTF-8 のテキストではありません。";
     }
     void refusesBadEdits()
@@ -280,8 +307,18 @@ private slots:
     // Every magnitude, plain and with an exponent, integers, fractions and random bits.
     void formatsNumbersAsQtDoes()
     {
-        std::vector<double> values{0.0, -0.0, 1.0, -1.0, 0.1 + 0.2, 1e15, 1e16, 1e17, 123456789012345680.0, 5e-324,
-                                   1.7976931348623157e308, 2.2250738585072014e-308};
+        std::vector<double> values{0.0,
+                                   -0.0,
+                                   1.0,
+                                   -1.0,
+                                   0.1 + 0.2,
+                                   1e15,
+                                   1e16,
+                                   1e17,
+                                   123456789012345680.0,
+                                   5e-324,
+                                   1.7976931348623157e308,
+                                   2.2250738585072014e-308};
         for (int exponent = -30; exponent <= 30; ++exponent) {
             for (double mantissa : {1.0, 1.5, 2.5, 9.99, 123.456, 1234567.0, 3.0000000000000004})
                 values.push_back(mantissa * std::pow(10.0, exponent));
@@ -299,7 +336,8 @@ private slots:
                 values.push_back(value);
         }
         for (double value : values) {
-            const QString expected = value == 0 ? QStringLiteral("0") : QString::number(value, 'g', QLocale::FloatingPointShortest);
+            const QString expected = value == 0 ? QStringLiteral("0")
+                                                : QString::number(value, 'g', QLocale::FloatingPointShortest);
             char text[cli::kNumberSize];
             const QString formatted = QString::fromLatin1(text, cli::formatNumber(value, text) - text);
             if (formatted != expected)
@@ -371,7 +409,8 @@ private slots:
         QCOMPARE(process.exitCode(), 1);
         const QString path = refused.startsWith(u'/') ? refused : dir_.filePath(refused);
         QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
-                 QStringLiteral("pelko-texts: %1: 通常のファイルではありません（FIFO、デバイス、フォルダーなど）。\n").arg(path));
+                 QStringLiteral("pelko-texts: %1: 通常のファイルではありません（FIFO、デバイス、フォルダーなど）。\n")
+                     .arg(path));
         QVERIFY(!QFileInfo(pipe).isFile());
         QCOMPARE(contentOf(drawing_), kDrawing);
 #else
@@ -391,7 +430,8 @@ private slots:
     {
 #ifdef Q_OS_LINUX
         QFETCH(int, freeKiB);
-        static const bool mountable = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        static const bool mountable = ::unshare(CLONE_NEWNS) == 0
+            && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
         if (!mountable)
             QSKIP("no right to mount a file system");
         QTemporaryDir mountPoint;
@@ -401,8 +441,9 @@ private slots:
         // A drawing of about 24 KB, its backup, and a filler that takes all space but what is left.
         QByteArray texts;
         for (int i = 0; i < 420; ++i)
-            texts += QByteArray("0\r\nTEXT\r\n5\r\n") + QByteArray::number(0x100 + i, 16) + "\r\n8\r\n0\r\n10\r\n0\r\n20\r\n"
-                     + QByteArray::number(i) + "\r\n1\r\nText number " + QByteArray::number(i) + "\r\n";
+            texts += QByteArray("0\r\nTEXT\r\n5\r\n") + QByteArray::number(0x100 + i, 16)
+                + "\r\n8\r\n0\r\n10\r\n0\r\n20\r\n" + QByteArray::number(i) + "\r\n1\r\nText number "
+                + QByteArray::number(i) + "\r\n";
         QByteArray bytes = kDrawing;
         bytes.insert(bytes.indexOf("0\r\nENDSEC\r\n0\r\nEOF"), texts);
         const QString drawing = mountPoint.filePath(QStringLiteral("plan.dxf"));
@@ -414,13 +455,15 @@ private slots:
             QFile filler(mountPoint.filePath(QStringLiteral("filler")));
             QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
             const QByteArray block(4096, 'f');
-            while (filler.write(block) == block.size()) {
-            }
+            while (filler.write(block) == block.size()) { }
             filler.resize(std::max<qint64>(0, filler.size() - 1024 * freeKiB));
         }
         cli::CommandResult result = runTexts({QStringLiteral("apply"), drawing, edits_});
         QCOMPARE(result.exitCode, 1);
-        QCOMPARE(result.message, drawing + QStringLiteral(": ディスクに空きがないため保存できませんでした。ファイルは元のままです。（No space left on device）"));
+        QCOMPARE(result.message,
+                 drawing
+                     + QStringLiteral(": ディスクに空きがないため保存できませんでした。ファイルは元のままです。（No "
+                                      "space left on device）"));
         QVERIFY(contentOf(drawing) == bytes);
         QCOMPARE(contentOf(backup), QByteArray("old backup"));
         QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files), (QStringList{"filler", "plan.bak", "plan.dxf"}));
@@ -434,12 +477,15 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("list") << QStringList{"list", "broken.dxf"} << 1
-                              << "broken.dxf: 3 行目: 「oops」はグループコードではありません。DXF ファイルでないか、壊れています。";
-        QTest::newRow("resave") << QStringList{"resave", "broken.dxf", "out.dxf"} << 1
-                                << "broken.dxf: 3 行目: 「oops」はグループコードではありません。DXF ファイルでないか、壊れています。";
-        QTest::newRow("apply") << QStringList{"apply", "missing.dxf", "edits.tsv"} << 1
-                               << "missing.dxf: ファイルかフォルダーがないため開けませんでした。（No such file or directory）";
+        QTest::newRow("list")
+            << QStringList{"list", "broken.dxf"} << 1
+            << "broken.dxf: 3 行目: 「oops」はグループコードではありません。DXF ファイルでないか、壊れています。";
+        QTest::newRow("resave")
+            << QStringList{"resave", "broken.dxf", "out.dxf"} << 1
+            << "broken.dxf: 3 行目: 「oops」はグループコードではありません。DXF ファイルでないか、壊れています。";
+        QTest::newRow("apply")
+            << QStringList{"apply", "missing.dxf", "edits.tsv"} << 1
+            << "missing.dxf: ファイルかフォルダーがないため開けませんでした。（No such file or directory）";
         QTest::newRow("no command") << QStringList{} << 2 << "使用法: pelko-texts";
         QTest::newRow("unknown command") << QStringList{"show", "plan.dxf"} << 2 << "使用法: pelko-texts";
         QTest::newRow("missing argument") << QStringList{"apply", "plan.dxf"} << 2 << "使用法: pelko-texts";
@@ -472,7 +518,8 @@ private slots:
         QCOMPARE(process.exitCode(), 1);
         QVERIFY(process.readAllStandardOutput().isEmpty());
         const QString error = QString::fromUtf8(process.readAllStandardError());
-        QVERIFY2(error.startsWith(QStringLiteral("pelko-texts: %1: ファイルかフォルダーがないため開けませんでした。（").arg(dir_.filePath(QStringLiteral("none.dxf")))),
+        QVERIFY2(error.startsWith(QStringLiteral("pelko-texts: %1: ファイルかフォルダーがないため開けませんでした。（")
+                                      .arg(dir_.filePath(QStringLiteral("none.dxf")))),
                  qPrintable(error));
     }
 
@@ -494,7 +541,8 @@ private slots:
             QCOMPARE(one.exitCode(), 0);
             QCOMPARE(two.exitCode(), 0);
             const QByteArray saved = contentOf(drawing_);
-            QVERIFY2(saved.contains("\nfirst edit\n") && saved.contains("\nsecond edit\n"), qPrintable(QString::number(round)));
+            QVERIFY2(saved.contains("\nfirst edit\n") && saved.contains("\nsecond edit\n"),
+                     qPrintable(QString::number(round)));
             const QByteArray backup = contentOf(dir_.filePath(QStringLiteral("plan.bak")));
             QVERIFY(backup.contains("\nfirst edit\n") != backup.contains("\nsecond edit\n"));
         }
@@ -523,8 +571,11 @@ private slots:
             const cad::DrawingLock second(drawing_, std::chrono::milliseconds(200));
             QFAIL("locked twice");
         } catch (const cad::DxfError& error) {
-            QCOMPARE(error.message(), drawing_ + QStringLiteral(": 図面は他の Pelko（pelko-texts apply か図面ウィンドウの保存）が使っています。"
-                                                                "ファイルは元のままです。終わってからもう一度実行してください。"));
+            QCOMPARE(
+                error.message(),
+                drawing_
+                    + QStringLiteral(": 図面は他の Pelko（pelko-texts apply か図面ウィンドウの保存）が使っています。"
+                                     "ファイルは元のままです。終わってからもう一度実行してください。"));
         }
     }
 
@@ -579,7 +630,8 @@ private slots:
             QVERIFY2(!QFile::exists(backup) || inodeOf(backup) != inodeOf(drawing_), qPrintable(QString::number(kill)));
             const cli::CommandResult resaved = runTexts({QStringLiteral("resave"), drawing_, drawing_});
             QVERIFY2(resaved.exitCode == 0, qPrintable(resaved.message));
-            QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("plan.*")}, QDir::Files | QDir::Hidden), (QStringList{"plan.bak", "plan.dxf"}));
+            QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("plan.*")}, QDir::Files | QDir::Hidden),
+                     (QStringList{"plan.bak", "plan.dxf"}));
         }
 #else
         QSKIP("a kill that cannot be caught");

@@ -10,7 +10,10 @@
 
 class TrickleDevice : public QIODevice {
 public:
-    TrickleDevice(QByteArray bytes, qint64 chunk) : bytes_(std::move(bytes)), chunk_(chunk) { open(ReadOnly | Unbuffered); }
+    TrickleDevice(QByteArray bytes, qint64 chunk) : bytes_(std::move(bytes)), chunk_(chunk)
+    {
+        open(ReadOnly | Unbuffered);
+    }
     qint64 size() const override { return bytes_.size(); }
 
 protected:

@@ -20,25 +20,42 @@ void TestAcadCtrl2016::toFullWidth_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("ASCII") << "Az09!~{}" << "Ａｚ０９！～｛｝";
-    QTest::newRow("space") << "a b" << "ａ\u3000ｂ";
-    QTest::newRow("ASCII quotes") << "\"'`" << "\uFF02\uFF07\uFF40";
-    QTest::newRow("reverse solidus stays") << "\\" << "\\";
+    QTest::newRow("ASCII") << "Az09!~{}"
+                           << "Ａｚ０９！～｛｝";
+    QTest::newRow("space") << "a b"
+                           << "ａ\u3000ｂ";
+    QTest::newRow("ASCII quotes") << "\"'`"
+                                  << "\uFF02\uFF07\uFF40";
+    QTest::newRow("reverse solidus stays") << "\\"
+                                           << "\\";
     QTest::newRow("yen and other signs") << "\u00A5\u00A2\u00A3\u00AC\u00AF\u00A6\u20A9"
                                          << "\uFFE5\uFFE0\uFFE1\uFFE2\uFFE3\uFFE4\uFFE6";
-    QTest::newRow("kana joins, lone mark combines") << "ｶﾞｷﾟ" << "ガキ\u309A";
-    QTest::newRow("semi-voiced and vu") << "ﾊﾟﾌﾟｳﾞ" << "パプヴ";
-    QTest::newRow("wa and wo voiced") << "ﾜﾞｦﾞ" << "ヷヺ";
-    QTest::newRow("lone marks") << "ﾞｱﾞﾟｶﾞﾞ" << "\u3099ア\u3099\u309Aガ\u3099";
-    QTest::newRow("plain kana") << "ｱｲｳｴｵｧｯｰﾝ" << "アイウエオァッーン";
-    QTest::newRow("punctuation") << "｡｢｣､･" << "。「」、・";
-    QTest::newRow("full-width kana with marks joins") << "ハ\u309Bハ\u309Cカﾞ" << "バパガ";
-    QTest::newRow("hiragana and kanji stay") << "ひらがな、は\u309B漢字" << "ひらがな、は\u309B漢字";
-    QTest::newRow("combining mark stays") << "ｶ\u3099" << "カ\u3099";
-    QTest::newRow("hangul") << "\uFFA0\uFFA1\uFFC2\uFFDC" << "\u3164\u3131\u314F\u3163";
-    QTest::newRow("already full width") << "Ａ　ガ。" << "Ａ　ガ。";
-    QTest::newRow("surrogate pair stays") << "\U0001F600a" << "\U0001F600ａ";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("kana joins, lone mark combines") << "ｶﾞｷﾟ"
+                                                    << "ガキ\u309A";
+    QTest::newRow("semi-voiced and vu") << "ﾊﾟﾌﾟｳﾞ"
+                                        << "パプヴ";
+    QTest::newRow("wa and wo voiced") << "ﾜﾞｦﾞ"
+                                      << "ヷヺ";
+    QTest::newRow("lone marks") << "ﾞｱﾞﾟｶﾞﾞ"
+                                << "\u3099ア\u3099\u309Aガ\u3099";
+    QTest::newRow("plain kana") << "ｱｲｳｴｵｧｯｰﾝ"
+                                << "アイウエオァッーン";
+    QTest::newRow("punctuation") << "｡｢｣､･"
+                                 << "。「」、・";
+    QTest::newRow("full-width kana with marks joins") << "ハ\u309Bハ\u309Cカﾞ"
+                                                      << "バパガ";
+    QTest::newRow("hiragana and kanji stay") << "ひらがな、は\u309B漢字"
+                                             << "ひらがな、は\u309B漢字";
+    QTest::newRow("combining mark stays") << "ｶ\u3099"
+                                          << "カ\u3099";
+    QTest::newRow("hangul") << "\uFFA0\uFFA1\uFFC2\uFFDC"
+                            << "\u3164\u3131\u314F\u3163";
+    QTest::newRow("already full width") << "Ａ　ガ。"
+                                        << "Ａ　ガ。";
+    QTest::newRow("surrogate pair stays") << "\U0001F600a"
+                                          << "\U0001F600ａ";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestAcadCtrl2016::toFullWidth()
@@ -54,25 +71,41 @@ void TestAcadCtrl2016::toHalfWidth_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("ASCII") << "Ａｚ０９！～｛｝" << "Az09!~{}";
-    QTest::newRow("ideographic space") << "\u3000" << " ";
-    QTest::newRow("quotes") << "\uFF02\uFF07\u2018\u2019\u201C\u201D\uFF40" << "\"'''\"\"`";
-    QTest::newRow("full-width reverse solidus stays") << "\uFF3C" << "\uFF3C";
+    QTest::newRow("ASCII") << "Ａｚ０９！～｛｝"
+                           << "Az09!~{}";
+    QTest::newRow("ideographic space") << "\u3000"
+                                       << " ";
+    QTest::newRow("quotes") << "\uFF02\uFF07\u2018\u2019\u201C\u201D\uFF40"
+                            << "\"'''\"\"`";
+    QTest::newRow("full-width reverse solidus stays") << "\uFF3C"
+                                                      << "\uFF3C";
     QTest::newRow("yen and other signs") << "\uFFE5\uFFE0\uFFE1\uFFE2\uFFE3\uFFE4\uFFE6"
                                          << "\u00A5\u00A2\u00A3\u00AC\u00AF\u00A6\u20A9";
-    QTest::newRow("voiced kana splits") << "ガ" << "ｶﾞ";
-    QTest::newRow("semi-voiced, vu, va, vo") << "パヴヷヺ" << "ﾊﾟｳﾞﾜﾞｦﾞ";
-    QTest::newRow("vi without a half-width base stays") << "ヸヾ" << "ヸヾ";
-    QTest::newRow("plain kana") << "アイウエオァッーン" << "ｱｲｳｴｵｧｯｰﾝ";
-    QTest::newRow("punctuation") << "。「」、・" << "｡｢｣､･";
-    QTest::newRow("sound marks") << "\u309B\u309C\u3099\u309A" << "ﾞﾟﾞﾟ";
-    QTest::newRow("kana without half-width form") << "ヶヵヰヱ" << "ヶヵヰヱ";
-    QTest::newRow("hiragana and kanji stay") << "がひらがな漢字" << "がひらがな漢字";
-    QTest::newRow("hangul") << "\u3164\u3131\u314F\u3163" << "\uFFA0\uFFA1\uFFC2\uFFDC";
-    QTest::newRow("already half width") << "a ｶﾞ｡" << "a ｶﾞ｡";
+    QTest::newRow("voiced kana splits") << "ガ"
+                                        << "ｶﾞ";
+    QTest::newRow("semi-voiced, vu, va, vo") << "パヴヷヺ"
+                                             << "ﾊﾟｳﾞﾜﾞｦﾞ";
+    QTest::newRow("vi without a half-width base stays") << "ヸヾ"
+                                                        << "ヸヾ";
+    QTest::newRow("plain kana") << "アイウエオァッーン"
+                                << "ｱｲｳｴｵｧｯｰﾝ";
+    QTest::newRow("punctuation") << "。「」、・"
+                                 << "｡｢｣､･";
+    QTest::newRow("sound marks") << "\u309B\u309C\u3099\u309A"
+                                 << "ﾞﾟﾞﾟ";
+    QTest::newRow("kana without half-width form") << "ヶヵヰヱ"
+                                                  << "ヶヵヰヱ";
+    QTest::newRow("hiragana and kanji stay") << "がひらがな漢字"
+                                             << "がひらがな漢字";
+    QTest::newRow("hangul") << "\u3164\u3131\u314F\u3163"
+                            << "\uFFA0\uFFA1\uFFC2\uFFDC";
+    QTest::newRow("already half width") << "a ｶﾞ｡"
+                                        << "a ｶﾞ｡";
     QTest::newRow("text grows") << QString("aガ").repeated(1000) << QString("aｶﾞ").repeated(1000);
-    QTest::newRow("grows late in the text") << QString("a").repeated(1000) + "ガパ" << QString("a").repeated(1000) + "ｶﾞﾊﾟ";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("grows late in the text")
+        << QString("a").repeated(1000) + "ガパ" << QString("a").repeated(1000) + "ｶﾞﾊﾟ";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestAcadCtrl2016::toHalfWidth()
@@ -87,15 +120,24 @@ void TestAcadCtrl2016::pairedSymbols_data()
 {
     QTest::addColumn<QString>("full");
     QTest::addColumn<QString>("half");
-    QTest::newRow("white parenthesis left") << "\uFF5F" << "\u2985";
-    QTest::newRow("white parenthesis right") << "\uFF60" << "\u2986";
-    QTest::newRow("box line") << "\u2502" << "\uFFE8";
-    QTest::newRow("arrow left") << "\u2190" << "\uFFE9";
-    QTest::newRow("arrow up") << "\u2191" << "\uFFEA";
-    QTest::newRow("arrow right") << "\u2192" << "\uFFEB";
-    QTest::newRow("arrow down") << "\u2193" << "\uFFEC";
-    QTest::newRow("square") << "\u25A0" << "\uFFED";
-    QTest::newRow("circle") << "\u25CB" << "\uFFEE";
+    QTest::newRow("white parenthesis left") << "\uFF5F"
+                                            << "\u2985";
+    QTest::newRow("white parenthesis right") << "\uFF60"
+                                             << "\u2986";
+    QTest::newRow("box line") << "\u2502"
+                              << "\uFFE8";
+    QTest::newRow("arrow left") << "\u2190"
+                                << "\uFFE9";
+    QTest::newRow("arrow up") << "\u2191"
+                              << "\uFFEA";
+    QTest::newRow("arrow right") << "\u2192"
+                                 << "\uFFEB";
+    QTest::newRow("arrow down") << "\u2193"
+                                << "\uFFEC";
+    QTest::newRow("square") << "\u25A0"
+                            << "\uFFED";
+    QTest::newRow("circle") << "\u25CB"
+                            << "\uFFEE";
 }
 
 // Symbols whose width forms Unicode pairs and Windows maps: both ways, each left

@@ -35,9 +35,8 @@ QString PairByPair(QString text, TableConversion conversion)
     return text;
 }
 
-const TableConversion kConversions[] = {KatakanaToFull, KatakanaToHalf, DigitsToFull,   DigitsToHalf,
-                                        NumericToFull,  NumericToHalf,  AlphabetToFull, AlphabetToHalf,
-                                        SymbolsToFull,  SymbolsToHalf};
+const TableConversion kConversions[] = {KatakanaToFull, KatakanaToHalf, DigitsToFull,   DigitsToHalf,  NumericToFull,
+                                        NumericToHalf,  AlphabetToFull, AlphabetToHalf, SymbolsToFull, SymbolsToHalf};
 
 // Every unit of the tables given, both sides, the two sound marks, and units next to
 // the tables that are in none (ヰ ヵ ヶ ヷ, hiragana, the half-width full stop, comma and
@@ -45,8 +44,8 @@ const TableConversion kConversions[] = {KatakanaToFull, KatakanaToHalf, DigitsTo
 QString UnitsOf(std::initializer_list<ZenHanTable> tables)
 {
     QString units;
-    for (char16_t unit :
-         {0xFF9E, 0xFF9F, 0x30F0, 0x30F5, 0x30F6, 0x30F7, 0x304C, 0x3042, 0xFF61, 0xFF64, 0xFF65, 0x6F22, 0x0000, 0xD83D})
+    for (char16_t unit : {0xFF9E, 0xFF9F, 0x30F0, 0x30F5, 0x30F6, 0x30F7, 0x304C, 0x3042, 0xFF61, 0xFF64, 0xFF65,
+                          0x6F22, 0x0000, 0xD83D})
         units += QChar(unit);
     for (ZenHanTable table : tables)
         units += Sides(table, true) + Sides(table, false);
@@ -66,8 +65,8 @@ QString Units(std::initializer_list<QChar> units)
 QString Name(TableConversion conversion)
 {
     static const char* const tables[] = {"Katakana", "Digits", "Numeric", "Alphabet", "Symbols"};
-    return QString::fromLatin1(tables[int(conversion.table)]) +
-           (conversion.direction == WidthDirection::ToFull ? QStringLiteral("ToFull") : QStringLiteral("ToHalf"));
+    return QString::fromLatin1(tables[int(conversion.table)])
+        + (conversion.direction == WidthDirection::ToFull ? QStringLiteral("ToFull") : QStringLiteral("ToHalf"));
 }
 
 }  // namespace
@@ -156,23 +155,40 @@ void TestZenHanUtil::convertByTable_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("kana joins before its base converts") << KatakanaToFull << "ｶﾞｷﾟ" << "ガキﾟ";
-    QTest::newRow("voiced, semi-voiced, vu") << KatakanaToFull << "ﾊﾟﾋﾞｳﾞﾎﾟｲﾝﾄ" << "パビヴポイント";
-    QTest::newRow("mark after a kana without voiced form stays") << KatakanaToFull << "ﾞｱﾞｰ" << "ﾞアﾞー";
-    QTest::newRow("voiced kana splits") << KatakanaToHalf << "ガ" << "ｶﾞ";
-    QTest::newRow("small kana and brackets") << KatakanaToHalf << "「ヴァイオリン」" << "｢ｳﾞｧｲｵﾘﾝ｣";
-    QTest::newRow("katakana to full leaves others") << KatakanaToFull << "ひらがな｡､･漢字" << "ひらがな｡､･漢字";
-    QTest::newRow("katakana to half leaves others") << KatakanaToHalf << "ひらがなヶヰヱヵ。、・" << "ひらがなヶヰヱヵ。、・";
-    QTest::newRow("symbols to full") << SymbolsToFull << " \"'`\\(~)" << "\u3000\u201D\u2019\u2018\uFFE5（～）";
-    QTest::newRow("symbols to half") << SymbolsToHalf << "\u3000\u201D\u2019\u2018\uFFE5（～）" << " \"'`\\(~)";
-    QTest::newRow("symbols leave FF02 FF07 FF3C") << SymbolsToHalf << "\uFF02\uFF07\uFF3C" << "\uFF02\uFF07\uFF3C";
-    QTest::newRow("digits only") << DigitsToFull << "-1,234.5+6" << "-１,２３４.５+６";
-    QTest::newRow("numeric with signs") << NumericToFull << "-1,234.5+6" << "－１，２３４．５＋６";
-    QTest::newRow("digits to half") << DigitsToHalf << "－１，２３４．５" << "－1，234．5";
-    QTest::newRow("numeric to half") << NumericToHalf << "－１，２３４．５" << "-1,234.5";
-    QTest::newRow("alphabet keeps case") << AlphabetToFull << "aZ 1" << "ａＺ 1";
-    QTest::newRow("alphabet to half") << AlphabetToHalf << "ａＺ１" << "aZ１";
-    QTest::newRow("empty") << KatakanaToFull << "" << "";
+    QTest::newRow("kana joins before its base converts") << KatakanaToFull << "ｶﾞｷﾟ"
+                                                         << "ガキﾟ";
+    QTest::newRow("voiced, semi-voiced, vu") << KatakanaToFull << "ﾊﾟﾋﾞｳﾞﾎﾟｲﾝﾄ"
+                                             << "パビヴポイント";
+    QTest::newRow("mark after a kana without voiced form stays") << KatakanaToFull << "ﾞｱﾞｰ"
+                                                                 << "ﾞアﾞー";
+    QTest::newRow("voiced kana splits") << KatakanaToHalf << "ガ"
+                                        << "ｶﾞ";
+    QTest::newRow("small kana and brackets") << KatakanaToHalf << "「ヴァイオリン」"
+                                             << "｢ｳﾞｧｲｵﾘﾝ｣";
+    QTest::newRow("katakana to full leaves others") << KatakanaToFull << "ひらがな｡､･漢字"
+                                                    << "ひらがな｡､･漢字";
+    QTest::newRow("katakana to half leaves others") << KatakanaToHalf << "ひらがなヶヰヱヵ。、・"
+                                                    << "ひらがなヶヰヱヵ。、・";
+    QTest::newRow("symbols to full") << SymbolsToFull << " \"'`\\(~)"
+                                     << "\u3000\u201D\u2019\u2018\uFFE5（～）";
+    QTest::newRow("symbols to half") << SymbolsToHalf << "\u3000\u201D\u2019\u2018\uFFE5（～）"
+                                     << " \"'`\\(~)";
+    QTest::newRow("symbols leave FF02 FF07 FF3C") << SymbolsToHalf << "\uFF02\uFF07\uFF3C"
+                                                  << "\uFF02\uFF07\uFF3C";
+    QTest::newRow("digits only") << DigitsToFull << "-1,234.5+6"
+                                 << "-１,２３４.５+６";
+    QTest::newRow("numeric with signs") << NumericToFull << "-1,234.5+6"
+                                        << "－１，２３４．５＋６";
+    QTest::newRow("digits to half") << DigitsToHalf << "－１，２３４．５"
+                                    << "－1，234．5";
+    QTest::newRow("numeric to half") << NumericToHalf << "－１，２３４．５"
+                                     << "-1,234.5";
+    QTest::newRow("alphabet keeps case") << AlphabetToFull << "aZ 1"
+                                         << "ａＺ 1";
+    QTest::newRow("alphabet to half") << AlphabetToHalf << "ａＺ１"
+                                      << "aZ１";
+    QTest::newRow("empty") << KatakanaToFull << ""
+                           << "";
 }
 
 void TestZenHanUtil::convertByTable()
@@ -260,36 +276,93 @@ void TestZenHanUtil::replaceAll_data()
     QTest::addColumn<bool>("ignoreCase");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("no overlap") << "aaa" << "aa" << "b" << false << "ba";
-    QTest::newRow("inserted text not searched") << "aaa" << "a" << "aa" << false << "aaaaaa";
-    QTest::newRow("empty search") << "aaa" << "" << "x" << false << "aaa";
-    QTest::newRow("empty search, ignore case") << "aaa" << "" << "x" << true << "aaa";
-    QTest::newRow("empty text") << "" << "a" << "x" << false << "";
-    QTest::newRow("no match") << "abc" << "d" << "x" << false << "abc";
-    QTest::newRow("empty replacement deletes") << "a-b-c-" << "-" << "" << false << "abc";
-    QTest::newRow("whole text") << "abc" << "abc" << "" << false << "";
-    QTest::newRow("case off") << "Abc ABC abc" << "abc" << "x" << false << "Abc ABC x";
-    QTest::newRow("case on") << "Abc ABC abc" << "abc" << "x" << true << "x x x";
-    QTest::newRow("case on, upper search") << "ABC Abc abc" << "ABC" << "xyz" << true << "xyz xyz xyz";
-    QTest::newRow("case kept outside matches") << "aBcDe" << "CD" << "-" << true << "aB-e";
-    QTest::newRow("replacement not searched, ignore case") << "aA" << "a" << "Aa" << true << "AaAa";
-    QTest::newRow("accented letters fold") << "Ärger ärger" << "ä" << "ae" << true << "aerger aerger";
-    QTest::newRow("full-width letters fold") << "ＡＢｃ" << "ａｂＣ" << "x" << true << "x";
-    QTest::newRow("full-width is not ASCII") << "ＡＢＣ" << "abc" << "x" << true << "ＡＢＣ";
-    QTest::newRow("micro sign not folded") << "\u00B5" << "\u039C" << "x" << true << "\u00B5";
-    QTest::newRow("dotless i not folded") << "\u0131" << "I" << "x" << true << "\u0131";
-    QTest::newRow("I does not match dotless i") << "I" << "\u0131" << "x" << true << "I";
-    QTest::newRow("long s not folded") << "\u017F" << "S" << "x" << true << "\u017F";
-    QTest::newRow("final sigma not folded") << "\u03C2" << "\u03A3" << "x" << true << "\u03C2";
-    QTest::newRow("final sigma is not sigma") << "\u03C2" << "\u03C3" << "x" << true << "\u03C2";
-    QTest::newRow("sigma folds") << "\u03C3" << "\u03A3" << "x" << true << "x";
-    QTest::newRow("kana unaffected") << "ガｶﾞ" << "ｶﾞ" << "ガ" << true << "ガガ";
-    QTest::newRow("iota subscript with psili") << "\u1F80\u1F88" << "\u1F80" << "x" << true << "xx";
-    QTest::newRow("iota subscript, upper search") << "\u1F97\u1FA7" << "\u1F9F\u1FAF" << "x" << true << "x";
-    QTest::newRow("alpha, eta, omega with iota subscript") << "\u1FB3\u1FC3\u1FF3" << "\u1FBC\u1FCC\u1FFC"
+    QTest::newRow("no overlap") << "aaa"
+                                << "aa"
+                                << "b" << false << "ba";
+    QTest::newRow("inserted text not searched") << "aaa"
+                                                << "a"
+                                                << "aa" << false << "aaaaaa";
+    QTest::newRow("empty search") << "aaa"
+                                  << ""
+                                  << "x" << false << "aaa";
+    QTest::newRow("empty search, ignore case") << "aaa"
+                                               << ""
+                                               << "x" << true << "aaa";
+    QTest::newRow("empty text") << ""
+                                << "a"
+                                << "x" << false << "";
+    QTest::newRow("no match") << "abc"
+                              << "d"
+                              << "x" << false << "abc";
+    QTest::newRow("empty replacement deletes") << "a-b-c-"
+                                               << "-"
+                                               << "" << false << "abc";
+    QTest::newRow("whole text") << "abc"
+                                << "abc"
+                                << "" << false << "";
+    QTest::newRow("case off") << "Abc ABC abc"
+                              << "abc"
+                              << "x" << false << "Abc ABC x";
+    QTest::newRow("case on") << "Abc ABC abc"
+                             << "abc"
+                             << "x" << true << "x x x";
+    QTest::newRow("case on, upper search") << "ABC Abc abc"
+                                           << "ABC"
+                                           << "xyz" << true << "xyz xyz xyz";
+    QTest::newRow("case kept outside matches") << "aBcDe"
+                                               << "CD"
+                                               << "-" << true << "aB-e";
+    QTest::newRow("replacement not searched, ignore case") << "aA"
+                                                           << "a"
+                                                           << "Aa" << true << "AaAa";
+    QTest::newRow("accented letters fold") << "Ärger ärger"
+                                           << "ä"
+                                           << "ae" << true << "aerger aerger";
+    QTest::newRow("full-width letters fold") << "ＡＢｃ"
+                                             << "ａｂＣ"
+                                             << "x" << true << "x";
+    QTest::newRow("full-width is not ASCII") << "ＡＢＣ"
+                                             << "abc"
+                                             << "x" << true << "ＡＢＣ";
+    QTest::newRow("micro sign not folded") << "\u00B5"
+                                           << "\u039C"
+                                           << "x" << true << "\u00B5";
+    QTest::newRow("dotless i not folded") << "\u0131"
+                                          << "I"
+                                          << "x" << true << "\u0131";
+    QTest::newRow("I does not match dotless i") << "I"
+                                                << "\u0131"
+                                                << "x" << true << "I";
+    QTest::newRow("long s not folded") << "\u017F"
+                                       << "S"
+                                       << "x" << true << "\u017F";
+    QTest::newRow("final sigma not folded") << "\u03C2"
+                                            << "\u03A3"
+                                            << "x" << true << "\u03C2";
+    QTest::newRow("final sigma is not sigma") << "\u03C2"
+                                              << "\u03C3"
+                                              << "x" << true << "\u03C2";
+    QTest::newRow("sigma folds") << "\u03C3"
+                                 << "\u03A3"
+                                 << "x" << true << "x";
+    QTest::newRow("kana unaffected") << "ガｶﾞ"
+                                     << "ｶﾞ"
+                                     << "ガ" << true << "ガガ";
+    QTest::newRow("iota subscript with psili") << "\u1F80\u1F88"
+                                               << "\u1F80"
+                                               << "x" << true << "xx";
+    QTest::newRow("iota subscript, upper search") << "\u1F97\u1FA7"
+                                                  << "\u1F9F\u1FAF"
+                                                  << "x" << true << "x";
+    QTest::newRow("alpha, eta, omega with iota subscript") << "\u1FB3\u1FC3\u1FF3"
+                                                           << "\u1FBC\u1FCC\u1FFC"
                                                            << "x" << true << "x";
-    QTest::newRow("iota subscript, case off") << "\u1FB3" << "\u1FBC" << "x" << false << "\u1FB3";
-    QTest::newRow("no single upper case: stays") << "\u1FB2\u00DF" << "\u1FB2\u00DF" << "x" << true << "x";
+    QTest::newRow("iota subscript, case off") << "\u1FB3"
+                                              << "\u1FBC"
+                                              << "x" << false << "\u1FB3";
+    QTest::newRow("no single upper case: stays") << "\u1FB2\u00DF"
+                                                 << "\u1FB2\u00DF"
+                                                 << "x" << true << "x";
 }
 
 void TestZenHanUtil::replaceAll()
@@ -324,11 +397,16 @@ void TestZenHanUtil::parenthesesToFull_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("closing only") << ")" << "）";
-    QTest::newRow("pairs") << "f(a(b)) + (c)" << "f（a（b）） + （c）";
-    QTest::newRow("other brackets untouched") << "[{<a>}]「」" << "[{<a>}]「」";
-    QTest::newRow("already full width") << "（)" << "（）";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("closing only") << ")"
+                                  << "）";
+    QTest::newRow("pairs") << "f(a(b)) + (c)"
+                           << "f（a（b）） + （c）";
+    QTest::newRow("other brackets untouched") << "[{<a>}]「」"
+                                              << "[{<a>}]「」";
+    QTest::newRow("already full width") << "（)"
+                                        << "（）";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestZenHanUtil::parenthesesToFull()

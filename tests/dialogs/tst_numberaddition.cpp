@@ -12,7 +12,7 @@ private Q_SLOTS:
 namespace {
 // An expected text that stands for "line left unchanged".
 const QString unchanged = QStringLiteral("<unchanged>");
-}
+}  // namespace
 
 void TestNumberAddition::addToLine_data()
 {

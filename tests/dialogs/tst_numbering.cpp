@@ -45,10 +45,9 @@ void TestNumbering::numbered_data()
                                         << QStringList{"NO.1", "NO.3", "NO.5"};
     QTest::newRow("suffix") << fields(dec, "", "8", "b", "1", "3") << "[ 8B ] ～ [ 10B ]"
                             << QStringList{"8B", "9B", "10B"};
-    QTest::newRow("hex") << fields(hex, "", "0a", "", "1", "3") << "[ 0A ] ～ [ 0C ]"
-                         << QStringList{"0A", "0B", "0C"};
-    QTest::newRow("hex defaults preview") << fields(hex, "", "00", "", "1", "2") << "[ 00 ] ～ [ 01 ]"
-                                          << QStringList{"00", "01"};
+    QTest::newRow("hex") << fields(hex, "", "0a", "", "1", "3") << "[ 0A ] ～ [ 0C ]" << QStringList{"0A", "0B", "0C"};
+    QTest::newRow("hex defaults preview")
+        << fields(hex, "", "00", "", "1", "2") << "[ 00 ] ～ [ 01 ]" << QStringList{"00", "01"};
     QTest::newRow("hex wraps") << fields(hex, "", "FFFFFFFF", "", "1", "2") << "[ FFFFFFFF ] ～ [ 00000000 ]"
                                << QStringList{"FFFFFFFF", "00000000"};
     QTest::newRow("octal") << fields(oct, "", "06", "", "1", "4") << "[ 06 ] ～ [ 11 ]"
@@ -59,17 +58,15 @@ void TestNumbering::numbered_data()
                                       << QStringList{"00", "37777777777"};
     QTest::newRow("step empty") << fields(dec, "", "05", "", "", "3") << "[ 05 ] ～ [ 05 ]"
                                 << QStringList{"05", "05", "05"};
-    QTest::newRow("step 0") << fields(dec, "", "05", "", "0", "2") << "[ 05 ] ～ [ 05 ]"
-                            << QStringList{"05", "05"};
+    QTest::newRow("step 0") << fields(dec, "", "05", "", "0", "2") << "[ 05 ] ～ [ 05 ]" << QStringList{"05", "05"};
     QTest::newRow("step invalid") << fields(dec, "", "05", "", "x", "2") << "[ 05 ] ～ [ 05 ]"
                                   << QStringList{"05", "05"};
     QTest::newRow("count 0") << fields(dec, "", "05", "", "1", "0") << "[ 05 ] ～ [ 04 ]" << QStringList{};
-    QTest::newRow("decimal start in hex form") << fields(dec, "", "0x10", "", "1", "2") << "[ 0X10 ] ～ [ 0017 ]"
-                                               << QStringList{"0016", "0017"};
+    QTest::newRow("decimal start in hex form")
+        << fields(dec, "", "0x10", "", "1", "2") << "[ 0X10 ] ～ [ 0017 ]" << QStringList{"0016", "0017"};
     QTest::newRow("negative start") << fields(dec, "", "-2", "", "1", "4") << "[ -2 ] ～ [ 01 ]"
                                     << QStringList{"-02", "-01", "00", "01"};
-    QTest::newRow("decimal wraps") << fields(dec, "", "2147483647", "", "1", "2")
-                                   << "[ 2147483647 ] ～ [ -2147483648 ]"
+    QTest::newRow("decimal wraps") << fields(dec, "", "2147483647", "", "1", "2") << "[ 2147483647 ] ～ [ -2147483648 ]"
                                    << QStringList{"2147483647", "-2147483648"};
 }
 
@@ -91,8 +88,8 @@ void TestNumbering::fixed_data()
 
     QTest::newRow("copies") << fields(Radix::Decimal, "ab", "", "-x", "1", "3") << "[ AB-X ] x 3"
                             << QStringList{"AB-X", "AB-X", "AB-X"};
-    QTest::newRow("radix and step play no part") << fields(Radix::Octal, "q", "", "", "zz", "1") << "[ Q ] x 1"
-                                                 << QStringList{"Q"};
+    QTest::newRow("radix and step play no part")
+        << fields(Radix::Octal, "q", "", "", "zz", "1") << "[ Q ] x 1" << QStringList{"Q"};
     QTest::newRow("count 0") << fields(Radix::Decimal, "a", "", "", "1", "0") << "[ A ] x 0" << QStringList{};
 }
 
@@ -116,8 +113,8 @@ void TestNumbering::errors_data()
     QTest::newRow("decimal start") << fields(Radix::Decimal, "", "-", "", "1", "3") << "'-' は整数ではありません";
     QTest::newRow("count") << fields(Radix::Decimal, "", "00", "", "1", "99999999999")
                            << "'99999999999' は整数ではありません";
-    QTest::newRow("empty count without start") << fields(Radix::Decimal, "a", "", "", "1", "")
-                                               << "'' は整数ではありません";
+    QTest::newRow("empty count without start")
+        << fields(Radix::Decimal, "a", "", "", "1", "") << "'' は整数ではありません";
 }
 
 void TestNumbering::errors()

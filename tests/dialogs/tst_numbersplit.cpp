@@ -17,19 +17,45 @@ void TestNumberSplit::split_data()
     QTest::addColumn<QString>("digits");
     QTest::addColumn<QString>("suffix");
 
-    QTest::newRow("last run") << "A09" << true << "A" << "09" << "";
-    QTest::newRow("first of two runs") << "1-2" << false << "" << "1" << "-2";
-    QTest::newRow("last of two runs") << "1-2" << true << "1-" << "2" << "";
-    QTest::newRow("first run, text around") << "X12Y34Z" << false << "X" << "12" << "Y34Z";
-    QTest::newRow("last run, text around") << "X12Y34Z" << true << "X12Y" << "34" << "Z";
-    QTest::newRow("all digits") << "123" << true << "" << "123" << "";
-    QTest::newRow("blanks trimmed") << "  A1  " << true << "A" << "1" << "";
-    QTest::newRow("controls trimmed") << "\t\r\x01X5\x1f" << false << "X" << "5" << "";
-    QTest::newRow("ideographic space kept") << "\u3000A1\u3000" << true << "\u3000A" << "1" << "\u3000";
-    QTest::newRow("no digits, from start") << " AB " << false << "AB" << "" << "";
-    QTest::newRow("no digits, from end") << " AB " << true << "" << "" << "AB";
-    QTest::newRow("full-width digits are text") << "ＡＢ１２" << true << "" << "" << "ＡＢ１２";
-    QTest::newRow("empty") << "" << false << "" << "" << "";
+    QTest::newRow("last run") << "A09" << true << "A"
+                              << "09"
+                              << "";
+    QTest::newRow("first of two runs") << "1-2" << false << ""
+                                       << "1"
+                                       << "-2";
+    QTest::newRow("last of two runs") << "1-2" << true << "1-"
+                                      << "2"
+                                      << "";
+    QTest::newRow("first run, text around") << "X12Y34Z" << false << "X"
+                                            << "12"
+                                            << "Y34Z";
+    QTest::newRow("last run, text around") << "X12Y34Z" << true << "X12Y"
+                                           << "34"
+                                           << "Z";
+    QTest::newRow("all digits") << "123" << true << ""
+                                << "123"
+                                << "";
+    QTest::newRow("blanks trimmed") << "  A1  " << true << "A"
+                                    << "1"
+                                    << "";
+    QTest::newRow("controls trimmed") << "\t\r\x01X5\x1f" << false << "X"
+                                      << "5"
+                                      << "";
+    QTest::newRow("ideographic space kept") << "\u3000A1\u3000" << true << "\u3000A"
+                                            << "1"
+                                            << "\u3000";
+    QTest::newRow("no digits, from start") << " AB " << false << "AB"
+                                           << ""
+                                           << "";
+    QTest::newRow("no digits, from end") << " AB " << true << ""
+                                         << ""
+                                         << "AB";
+    QTest::newRow("full-width digits are text") << "ＡＢ１２" << true << ""
+                                                << ""
+                                                << "ＡＢ１２";
+    QTest::newRow("empty") << "" << false << ""
+                           << ""
+                           << "";
 }
 
 void TestNumberSplit::split()

@@ -168,8 +168,8 @@ void TestPelkoKasanUnit::clickingTheButtonThatIsDownStillRechecksFromEnd()
 void TestPelkoKasanUnit::digitCountFollowsValidTextOnly()
 {
     form_->SpeedButton2->click();
-    const QList<QPair<QString, int>> steps = {
-        {"5", 5}, {"9", 5}, {"0", 5}, {"abc", 5}, {"", 5}, {"-3", 5}, {"8", 8}, {"1", 1}};
+    const QList<QPair<QString, int>> steps = {{"5", 5}, {"9", 5},  {"0", 5}, {"abc", 5},
+                                              {"", 5},  {"-3", 5}, {"8", 8}, {"1", 1}};
     for (const auto& [typed, position] : steps) {
         form_->Edit2->selectAll();
         QTest::keyClicks(form_->Edit2, typed);

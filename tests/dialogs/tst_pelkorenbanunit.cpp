@@ -1,8 +1,8 @@
 #include "dialogs/PelkoRenbanUnit.h"
 
-#include "forms/lineeditor.h"
 #include "common/recordingmessages.h"
 #include "dialogtesting.h"
+#include "forms/lineeditor.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -156,9 +156,15 @@ void TestPelkoRenbanUnit::radixPreview_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("preview");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("hexadecimal") << "SpeedButton2" << "[ 00 ] ～ [ 0F ]" << "16進";
-    QTest::newRow("octal") << "SpeedButton3" << "[ 00 ] ～ [ 17 ]" << " 8進";
-    QTest::newRow("decimal") << "SpeedButton1" << "[ 00 ] ～ [ 15 ]" << "10進";
+    QTest::newRow("hexadecimal") << "SpeedButton2"
+                                 << "[ 00 ] ～ [ 0F ]"
+                                 << "16進";
+    QTest::newRow("octal") << "SpeedButton3"
+                           << "[ 00 ] ～ [ 17 ]"
+                           << " 8進";
+    QTest::newRow("decimal") << "SpeedButton1"
+                             << "[ 00 ] ～ [ 15 ]"
+                             << "10進";
 }
 
 void TestPelkoRenbanUnit::radixPreview()
@@ -174,8 +180,8 @@ void TestPelkoRenbanUnit::radixPreview()
 void TestPelkoRenbanUnit::generation_data()
 {
     QTest::addColumn<Entry>("entry");
-    QTest::addColumn<QString>("text");     // the editor's text before
-    QTest::addColumn<int>("selStart");     // character position of the selection's start
+    QTest::addColumn<QString>("text");  // the editor's text before
+    QTest::addColumn<int>("selStart");  // character position of the selection's start
     QTest::addColumn<int>("selLength");
     QTest::addColumn<bool>("insert");
     QTest::addColumn<QStringList>("lines");  // the editor's lines after
@@ -185,9 +191,10 @@ void TestPelkoRenbanUnit::generation_data()
     three.count = QStringLiteral("3");
 
     QTest::newRow("defaults appended") << Entry{} << "" << 0 << 0 << false << numbers(0, 15, 2);
-    QTest::newRow("append after lines") << three << "a\nb" << 0 << 0 << false << QStringList{"a", "b", "00", "01", "02"};
-    QTest::newRow("append after a final break")
-        << three << "a\nb\n" << 0 << 0 << false << QStringList{"a", "b", "00", "01", "02"};
+    QTest::newRow("append after lines") << three << "a\nb" << 0 << 0 << false
+                                        << QStringList{"a", "b", "00", "01", "02"};
+    QTest::newRow("append after a final break") << three << "a\nb\n"
+                                                << 0 << 0 << false << QStringList{"a", "b", "00", "01", "02"};
     QTest::newRow("insert before the caret line")
         << three << five << 7 << 0 << true << QStringList{"l1", "l2", "00", "01", "02", "l3", "l4", "l5"};
     QTest::newRow("insert before the selection's first line")
@@ -195,8 +202,8 @@ void TestPelkoRenbanUnit::generation_data()
     QTest::newRow("insert on the last line")
         << three << five << 13 << 0 << true << QStringList{"l1", "l2", "l3", "l4", "00", "01", "02", "l5"};
     QTest::newRow("insert into an empty editor") << three << "" << 0 << 0 << true << QStringList{"00", "01", "02"};
-    QTest::newRow("insert after a final break")
-        << three << "a\n" << 2 << 0 << true << QStringList{"a", "00", "01", "02"};
+    QTest::newRow("insert after a final break") << three << "a\n"
+                                                << 2 << 0 << true << QStringList{"a", "00", "01", "02"};
 
     Entry e;
     e.start = QStringLiteral("001");

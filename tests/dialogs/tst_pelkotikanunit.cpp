@@ -135,8 +135,8 @@ void TestPelkoTikanUnit::focusedButtonIsPressedByKey_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("result");  // -1: still open
     QTest::newRow("Return on 実行") << "Button1" << int(Qt::Key_Return) << 0 << int(QDialog::Accepted);
-    QTest::newRow("keypad Enter on 実行") << "Button1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
-                                        << int(QDialog::Accepted);
+    QTest::newRow("keypad Enter on 実行")
+        << "Button1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << int(QDialog::Accepted);
     QTest::newRow("Space on 実行") << "Button1" << int(Qt::Key_Space) << 0 << int(QDialog::Accepted);
     QTest::newRow("Return on 取り消し") << "Button2" << int(Qt::Key_Return) << 0 << int(QDialog::Rejected);
     QTest::newRow("Space on 取り消し") << "Button2" << int(Qt::Key_Space) << 0 << int(QDialog::Rejected);

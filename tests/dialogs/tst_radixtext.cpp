@@ -70,10 +70,14 @@ void TestRadixText::octalToIntNamesTheBadCharacter_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("letter") << "1a" << "'a' は整数ではありません";
-    QTest::newRow("space") << " 1" << "' ' は整数ではありません";
-    QTest::newRow("sign") << "+1" << "'+' は整数ではありません";
-    QTest::newRow("full-width digit") << "1２" << "'２' は整数ではありません";
+    QTest::newRow("letter") << "1a"
+                            << "'a' は整数ではありません";
+    QTest::newRow("space") << " 1"
+                           << "' ' は整数ではありません";
+    QTest::newRow("sign") << "+1"
+                          << "'+' は整数ではありません";
+    QTest::newRow("full-width digit") << "1２"
+                                      << "'２' は整数ではありません";
 }
 
 void TestRadixText::octalToIntNamesTheBadCharacter()

@@ -27,11 +27,12 @@ QByteArray textsDrawing(int count)
                        "  0\nSECTION\n  2\nENTITIES\n";
     for (int i = 0; i < count; ++i) {
         bytes += "  0\nTEXT\n  5\n" + QByteArray::number(0x100 + i, 16).toUpper()
-                 + "\n100\nAcDbEntity\n  8\n0\n100\nAcDbText\n 10\n" + QByteArray::number(i) + ".0\n 20\n0.0\n 30\n0.0\n"
-                 + " 40\n2.5\n  1\nT" + QByteArray::number(i) + "\n100\nAcDbText\n";
+            + "\n100\nAcDbEntity\n  8\n0\n100\nAcDbText\n 10\n" + QByteArray::number(i) + ".0\n 20\n0.0\n 30\n0.0\n"
+            + " 40\n2.5\n  1\nT" + QByteArray::number(i) + "\n100\nAcDbText\n";
     }
-    return bytes + "  0\nLINE\n  5\n99\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
-                   " 11\n1.0\n 21\n1.0\n 31\n0.0\n  0\nENDSEC\n  0\nEOF\n";
+    return bytes
+        + "  0\nLINE\n  5\n99\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+          " 11\n1.0\n 21\n1.0\n 31\n0.0\n  0\nENDSEC\n  0\nEOF\n";
 }
 
 std::u16string handleOf(int i)
@@ -43,10 +44,10 @@ std::u16string handleOf(int i)
 class RecordingWindow final : public DrawingWindow {
 public:
     int32_t windowState() const override { return host::acNormal; }
-    void setWindowState(int32_t) override {}
+    void setWindowState(int32_t) override { }
     host::WindowId windowId() const override { return 0; }
-    void entityChanged(EntityId) override {}
-    void regenerate() override {}
+    void entityChanged(EntityId) override { }
+    void regenerate() override { }
     void historyChanged(const std::vector<RecordId>& changed) override { told.push_back(changed); }
 
     std::vector<std::vector<RecordId>> told;
@@ -65,7 +66,8 @@ private:
 
     void openTexts(int count)
     {
-        connector_.open(std::make_shared<DxfDocument>(DxfDocument::fromBytes(textsDrawing(count), QStringLiteral("t.dxf"))));
+        connector_.open(
+            std::make_shared<DxfDocument>(DxfDocument::fromBytes(textsDrawing(count), QStringLiteral("t.dxf"))));
     }
     QByteArray bytes() const { return connector_.document()->toBytes(); }
     std::shared_ptr<host::AcadText> text(const std::u16string& handle)
@@ -122,11 +124,21 @@ private slots:
                     }
                     const auto text = entity->AsText();
                     switch (n++ % 5) {
-                    case 0: text->SetTextString(text->TextString() + u" 改 😀"); break;
-                    case 1: text->SetAlignment(text->Alignment() == 0 ? 10 : 0); break;
-                    case 2: text->SetInsertionPoint({-5, 7.25, 0}); break;
-                    case 3: text->Copy()->AsText()->SetTextString(u"copy"); break;
-                    default: text->Delete(); break;
+                    case 0:
+                        text->SetTextString(text->TextString() + u" 改 😀");
+                        break;
+                    case 1:
+                        text->SetAlignment(text->Alignment() == 0 ? 10 : 0);
+                        break;
+                    case 2:
+                        text->SetInsertionPoint({-5, 7.25, 0});
+                        break;
+                    case 3:
+                        text->Copy()->AsText()->SetTextString(u"copy");
+                        break;
+                    default:
+                        text->Delete();
+                        break;
                     }
                 } catch (const HostError&) {
                     // What the host refuses (an unknown alignment, a copy of a polyline) stays.

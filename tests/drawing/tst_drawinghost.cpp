@@ -201,8 +201,9 @@ private slots:
             QFAIL("no error");
         } catch (const HostError& error) {
             // The document's message passes through the host unchanged, Japanese included.
-            QCOMPARE(QString::fromUtf8(error.what()),
-                     QStringLiteral("t.dxf: 文字列が 2050 バイトあります。この図面のバージョンでは 2049 バイトまでです。"));
+            QCOMPARE(
+                QString::fromUtf8(error.what()),
+                QStringLiteral("t.dxf: 文字列が 2050 バイトあります。この図面のバージョンでは 2049 バイトまでです。"));
         }
     }
 

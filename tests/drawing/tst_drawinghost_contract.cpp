@@ -16,7 +16,7 @@ namespace {
 
 class DrawingFixture final : public HostFixture, public DrawingPicker {
 public:
-    explicit DrawingFixture(bool r12) : r12_(r12) {}
+    explicit DrawingFixture(bool r12) : r12_(r12) { }
 
     void open(const std::vector<ContractText>& texts, const std::vector<std::u16string>& lockedLayers) override
     {
@@ -57,24 +57,46 @@ private:
     QByteArray drawing(const std::vector<ContractText>& texts, const std::vector<std::u16string>& lockedLayers)
     {
         const DxfCodec codec(r12_ ? "AC1009" : "AC1032", r12_ ? "ANSI_932" : "ANSI_1252");
-        QList<QByteArray> lines = {"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", r12_ ? "AC1009" : "AC1032",
-                                   "9", "$DWGCODEPAGE", "3", r12_ ? "ANSI_932" : "ANSI_1252", "9", "$HANDSEED", "5", "100",
+        QList<QByteArray> lines = {"0", "SECTION",      "2", "HEADER",
+                                   "9", "$ACADVER",     "1", r12_ ? "AC1009" : "AC1032",
+                                   "9", "$DWGCODEPAGE", "3", r12_ ? "ANSI_932" : "ANSI_1252",
+                                   "9", "$HANDSEED",    "5", "100",
                                    "0", "ENDSEC"};
         if (!lockedLayers.empty()) {
-            lines << "0" << "SECTION" << "2" << "TABLES" << "0" << "TABLE" << "2" << "LAYER" << "70"
-                  << QByteArray::number(qsizetype(lockedLayers.size()));
+            lines << "0"
+                  << "SECTION"
+                  << "2"
+                  << "TABLES"
+                  << "0"
+                  << "TABLE"
+                  << "2"
+                  << "LAYER"
+                  << "70" << QByteArray::number(qsizetype(lockedLayers.size()));
             int layerHandle = 0x10;
             for (const std::u16string& layer : lockedLayers) {
-                lines << "0" << "LAYER";
+                lines << "0"
+                      << "LAYER";
                 if (!r12_)
-                    lines << "5" << QByteArray::number(layerHandle++, 16).toUpper() << "100" << "AcDbSymbolTableRecord"
-                          << "100" << "AcDbLayerTableRecord";
-                lines << "2" << codec.encode(QString::fromStdU16String(layer)) << "70" << "4" << "62" << "7" << "6"
+                    lines << "5" << QByteArray::number(layerHandle++, 16).toUpper() << "100"
+                          << "AcDbSymbolTableRecord"
+                          << "100"
+                          << "AcDbLayerTableRecord";
+                lines << "2" << codec.encode(QString::fromStdU16String(layer)) << "70"
+                      << "4"
+                      << "62"
+                      << "7"
+                      << "6"
                       << "CONTINUOUS";
             }
-            lines << "0" << "ENDTAB" << "0" << "ENDSEC";
+            lines << "0"
+                  << "ENDTAB"
+                  << "0"
+                  << "ENDSEC";
         }
-        lines << "0" << "SECTION" << "2" << "ENTITIES";
+        lines << "0"
+              << "SECTION"
+              << "2"
+              << "ENTITIES";
         const auto point = [&](int code, const host::Point3& p) {
             for (int axis = 0; axis < 3; ++axis)
                 lines << QByteArray::number(code + 10 * axis) << formatReal(p[size_t(axis)]);
@@ -84,28 +106,41 @@ private:
             const Justification justification = *justificationOf(text.alignment);
             const QByteArray key = QByteArray::number(handle++, 16).toUpper();
             textHandles_.push_back(QString::fromLatin1(key).toStdU16String());
-            lines << "0" << "TEXT" << "5" << key;
+            lines << "0"
+                  << "TEXT"
+                  << "5" << key;
             if (!r12_)
-                lines << "100" << "AcDbEntity";
+                lines << "100"
+                      << "AcDbEntity";
             lines << "8" << codec.encode(QString::fromStdU16String(text.layer));
             if (!r12_)
-                lines << "100" << "AcDbText";
+                lines << "100"
+                      << "AcDbText";
             point(10, text.insertion);
-            lines << "40" << "2.5" << "1" << codec.encode(QString::fromStdU16String(text.text));
+            lines << "40"
+                  << "2.5"
+                  << "1" << codec.encode(QString::fromStdU16String(text.text));
             if (justification.horizontal != 0)
                 lines << "72" << QByteArray::number(justification.horizontal);
             if (text.alignment != 0)
                 point(11, text.alignmentPoint);
             if (!r12_)
-                lines << "100" << "AcDbText";
+                lines << "100"
+                      << "AcDbText";
             if (justification.vertical != 0)
                 lines << "73" << QByteArray::number(justification.vertical);
         }
         lineHandle_ = QString::number(handle, 16).toUpper().toStdU16String();
-        lines << "0" << "LINE" << "5" << QByteArray::number(handle, 16).toUpper() << "8" << "0";
+        lines << "0"
+              << "LINE"
+              << "5" << QByteArray::number(handle, 16).toUpper() << "8"
+              << "0";
         point(10, {0, 0, 0});
         point(11, {1, 1, 0});
-        lines << "0" << "ENDSEC" << "0" << "EOF";
+        lines << "0"
+              << "ENDSEC"
+              << "0"
+              << "EOF";
         return lines.join('\n') + '\n';
     }
 

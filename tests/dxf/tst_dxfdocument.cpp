@@ -31,9 +31,12 @@ bool isBinary(const QString& path)
 QString spaceName(const EntityPlace& place)
 {
     switch (place.space) {
-    case Space::Model: return QStringLiteral("model");
-    case Space::Paper: return QStringLiteral("paper");
-    case Space::Block: return QStringLiteral("block:") + place.block;
+    case Space::Model:
+        return QStringLiteral("model");
+    case Space::Paper:
+        return QStringLiteral("paper");
+    case Space::Block:
+        return QStringLiteral("block:") + place.block;
     }
     return {};
 }
@@ -76,9 +79,12 @@ QStringList comparable(const QJsonArray& texts, bool withHandles)
     QStringList lines;
     for (const QJsonValue& value : texts) {
         const QJsonObject text = value.toObject();
-        lines << QStringList{withHandles ? text["handle"].toString().toUpper() : QString(), text["space"].toString(),
-                             text["layer"].toString(), QString::number(text["alignment"].toInt()),
-                             pointText(text["insert"].toArray()), pointText(text["align_point"].toArray()),
+        lines << QStringList{withHandles ? text["handle"].toString().toUpper() : QString(),
+                             text["space"].toString(),
+                             text["layer"].toString(),
+                             QString::number(text["alignment"].toInt()),
+                             pointText(text["insert"].toArray()),
+                             pointText(text["align_point"].toArray()),
                              text["string"].toString()}
                      .join(u'|');
     }
@@ -164,7 +170,9 @@ private slots:
             DxfDocument::open(path);
             QFAIL("no error");
         } catch (const DxfError& error) {
-            QCOMPARE(error.message(), path + QStringLiteral(": バイナリ DXF には対応していません。図面を ASCII DXF で保存してください。"));
+            QCOMPARE(
+                error.message(),
+                path + QStringLiteral(": バイナリ DXF には対応していません。図面を ASCII DXF で保存してください。"));
         }
     }
 
@@ -175,7 +183,8 @@ private slots:
         // ezdxf cannot load ASCII_R12.dxf (an escaped layer name) and drops duplicated handles.
         QStringList files = fixtures_;
         for (const QString& path : asciiShared_) {
-            if (!path.endsWith(QLatin1String("ASCII_R12.dxf")) && !path.endsWith(QLatin1String("duplicate_handles.dxf")))
+            if (!path.endsWith(QLatin1String("ASCII_R12.dxf"))
+                && !path.endsWith(QLatin1String("duplicate_handles.dxf")))
                 files << path;
         }
         const QJsonObject report = peer::readBack(files);
@@ -207,7 +216,8 @@ private slots:
             const EntityId first = document.copy(textWith(document, QStringLiteral("MIDDLE_CENTER text")));
             document.setTextString(first, QStringLiteral("copy one"));
             document.setTextInsertionPoint(document.copy(first), {0, -100, 0});
-            document.setTextString(document.copy(textWith(document, QStringLiteral("block text"))), QStringLiteral("block copy"));
+            document.setTextString(document.copy(textWith(document, QStringLiteral("block text"))),
+                                   QStringLiteral("block copy"));
             document.copy(textWith(document, QStringLiteral("paper space text")));
             document.erase(textWith(document, QStringLiteral("BOTTOM_RIGHT text")));
             if (!r12) {
@@ -267,9 +277,10 @@ private slots:
     void advancesTheHandSeedInItsOwnStyle()
     {
         // Lower-case handles, a seed beyond them, and a second HEADER section to ignore.
-        const QByteArray bytes = "0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n07c5\n0\nENDSEC\n"
-                                 "0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n99\n0\nENDSEC\n"
-                                 "0\nSECTION\n2\nENTITIES\n0\nTEXT\n5\n7a\n8\n0\n10\n0\n20\n0\n1\nx\n0\nENDSEC\n0\nEOF\n";
+        const QByteArray bytes =
+            "0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n07c5\n0\nENDSEC\n"
+            "0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n99\n0\nENDSEC\n"
+            "0\nSECTION\n2\nENTITIES\n0\nTEXT\n5\n7a\n8\n0\n10\n0\n20\n0\n1\nx\n0\nENDSEC\n0\nEOF\n";
         DxfDocument document = DxfDocument::fromBytes(bytes, QStringLiteral("t.dxf"));
         const EntityId copy = document.copy(*document.find(u"7A"));
         QCOMPARE(document.key(copy), QStringLiteral("7c5"));
@@ -292,8 +303,9 @@ private slots:
         const QString d = QString::number(texts[3]);
         const QString e = QString::number(texts[4]);
         QCOMPARE(keys, (QStringList{"7a", "00B1", "2aB", "07A#" + d, "#" + e}));
-        const QList<std::pair<QString, EntityId>> lookups = {
-            {"7A", texts[0]}, {"007a", texts[0]}, {"b1", texts[1]}, {"2AB", texts[2]}, {"7a#" + d, texts[3]}, {"#" + e, texts[4]}};
+        const QList<std::pair<QString, EntityId>> lookups = {{"7A", texts[0]},      {"007a", texts[0]},
+                                                             {"b1", texts[1]},      {"2AB", texts[2]},
+                                                             {"7a#" + d, texts[3]}, {"#" + e, texts[4]}};
         for (const auto& [key, id] : lookups)
             QCOMPARE(document.find(key), id);
         for (const QString& key : QStringList{"7a#" + e, "#" + d, "7a#" + QString::number(texts[0]), "7ag", "x#" + d})
@@ -425,9 +437,12 @@ private slots:
             QSKIP("ezdxf is not installed");
         for (const QString& name : {QStringLiteral("R12_cp1252"), QStringLiteral("R2018_cp932")}) {
             const DxfDocument document = DxfDocument::open(fixtures_.filter(name).first());
-            QCOMPARE(spaceName(document.place(textWith(document, QStringLiteral("block text")))), QStringLiteral("block:TBLOCK"));
-            QCOMPARE(spaceName(document.place(textWith(document, QStringLiteral("paper space text")))), QStringLiteral("paper"));
-            QCOMPARE(spaceName(document.place(textWith(document, QStringLiteral("LEFT text")))), QStringLiteral("model"));
+            QCOMPARE(spaceName(document.place(textWith(document, QStringLiteral("block text")))),
+                     QStringLiteral("block:TBLOCK"));
+            QCOMPARE(spaceName(document.place(textWith(document, QStringLiteral("paper space text")))),
+                     QStringLiteral("paper"));
+            QCOMPARE(spaceName(document.place(textWith(document, QStringLiteral("LEFT text")))),
+                     QStringLiteral("model"));
         }
     }
 

@@ -19,8 +19,9 @@ QByteArray dxf(const QList<QByteArray>& lines, const QByteArray& eol = "\n")
     return lines.join(eol) + eol;
 }
 
-const QList<QByteArray> kSmall = {"  0", "SECTION", "  2", "ENTITIES", "  0", "TEXT", "  5", "2A", "  8", "0",
-                                  " 10", "1.5", " 20", "2", "  1", "Hello", " 72", "     1", "  0", "ENDSEC", "  0", "EOF"};
+const QList<QByteArray> kSmall = {"  0", "SECTION", "  2", "ENTITIES", "  0", "TEXT", "  5", "2A",
+                                  "  8", "0",       " 10", "1.5",      " 20", "2",    "  1", "Hello",
+                                  " 72", "     1",  "  0", "ENDSEC",   "  0", "EOF"};
 
 }  // namespace
 
@@ -37,8 +38,10 @@ private slots:
         QTest::newRow("no line ending after EOF") << QByteArray("  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF");
         QTest::newRow("data after EOF") << dxf(kSmall) + "\x01 trailing junk\n\n";
         QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + dxf(kSmall);
-        QTest::newRow("comment first") << dxf({"999", "made by hand", "  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "EOF"});
-        QTest::newRow("blank values, spaces kept") << dxf({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "1", "", "7", "  two  ", "0", "ENDSEC", "0", "EOF"});
+        QTest::newRow("comment first") << dxf(
+            {"999", "made by hand", "  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "EOF"});
+        QTest::newRow("blank values, spaces kept")
+            << dxf({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "1", "", "7", "  two  ", "0", "ENDSEC", "0", "EOF"});
     }
     void writesBackByteForByte()
     {
@@ -54,52 +57,69 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << QByteArray() << "t.dxf: ファイルが空です。";
         QTest::newRow("blank") << QByteArray(" \n\r\n") << "t.dxf: ファイルが空です。";
-        QTest::newRow("binary DXF") << QByteArray("AutoCAD Binary DXF\r\n\x1a\x00\x00\x00SECTION", 31)
-                                    << "t.dxf: バイナリ DXF には対応していません。図面を ASCII DXF で保存してください。";
-        QTest::newRow("DWG") << QByteArray("AC1032\x00\x00\x00\x00\x00", 11) << "t.dxf: DXF ファイルではなく DWG 図面です。";
-        QTest::newRow("text file") << QByteArray("Hello world\n")
-                                   << "t.dxf: 1 行目: 「Hello world」はグループコードではありません。DXF ファイルでないか、壊れています。";
-        QTest::newRow("bad code at line 5") << dxf({"0", "SECTION", "2", "ENTITIES", "x1", "y"})
-                                            << "t.dxf: 5 行目: 「x1」はグループコードではありません。DXF ファイルでないか、壊れています。";
-        QTest::newRow("code out of range") << dxf({"0", "SECTION", "2000", "y"})
-                                           << "t.dxf: 3 行目: 「2000」はグループコードではありません。DXF ファイルでないか、壊れています。";
-        QTest::newRow("code without value") << QByteArray("0\nSECTION\n2\nENTITIES\n0\n")
-                                            << "t.dxf: 5 行目: グループコード 0 に値がありません。ファイルが途中で切れています。";
+        QTest::newRow("binary DXF") << QByteArray(
+            "AutoCAD Binary DXF\r\n\x1a\x00\x00\x00SECTION",
+            31) << "t.dxf: バイナリ DXF には対応していません。図面を ASCII DXF で保存してください。";
+        QTest::newRow("DWG") << QByteArray("AC1032\x00\x00\x00\x00\x00", 11)
+                             << "t.dxf: DXF ファイルではなく DWG 図面です。";
+        QTest::newRow("text file")
+            << QByteArray("Hello world\n")
+            << "t.dxf: 1 行目: 「Hello world」はグループコードではありません。DXF ファイルでないか、壊れています。";
+        QTest::newRow("bad code at line 5")
+            << dxf({"0", "SECTION", "2", "ENTITIES", "x1", "y"})
+            << "t.dxf: 5 行目: 「x1」はグループコードではありません。DXF ファイルでないか、壊れています。";
+        QTest::newRow("code out of range")
+            << dxf({"0", "SECTION", "2000", "y"})
+            << "t.dxf: 3 行目: 「2000」はグループコードではありません。DXF ファイルでないか、壊れています。";
+        QTest::newRow("code without value")
+            << QByteArray("0\nSECTION\n2\nENTITIES\n0\n")
+            << "t.dxf: 5 行目: グループコード 0 に値がありません。ファイルが途中で切れています。";
         QTest::newRow("no EOF") << dxf({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "1", "cut here"})
                                 << "t.dxf: 9 行目: ファイルが 0/EOF で終わっていません。途中で切れています。";
         QTest::newRow("control characters and length of a bad line")
             << dxf({"0", "SECTION", "\x1b]0;title\x07" + QByteArray(100, 'x')})
-            << "t.dxf: 3 行目: 「\\u001B]0;title\\u0007xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…」はグループコードではありません。DXF ファイルでないか、壊れています。";
+            << "t.dxf: 3 行目: "
+               "「\\u001B]0;title\\u0007xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…」はグループコードではありません。DXF "
+               "ファイルでないか、壊れています。";
         QTest::newRow("section without ENDSEC")
-            << dxf({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "0", "SECTION", "2", "ENTITIES", "0", "ENDSEC", "0", "EOF"})
+            << dxf({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "0", "SECTION", "2", "ENTITIES", "0",
+                    "ENDSEC", "0", "EOF"})
             << "t.dxf: 9 行目: 1 行目からのセクションが ENDSEC で閉じられないうちに、次の SECTION が始まっています。";
         QTest::newRow("nested section")
-            << dxf({"0", "SECTION", "2", "ENTITIES", "0", "SECTION", "2", "BLOCKS", "0", "ENDSEC", "0", "ENDSEC", "0", "EOF"})
+            << dxf({"0", "SECTION", "2", "ENTITIES", "0", "SECTION", "2", "BLOCKS", "0", "ENDSEC", "0", "ENDSEC", "0",
+                    "EOF"})
             << "t.dxf: 5 行目: 1 行目からのセクションが ENDSEC で閉じられないうちに、次の SECTION が始まっています。";
-        QTest::newRow("section open at EOF") << dxf({"0", "SECTION", "2", "ENTITIES", "0", "EOF"})
-                                             << "t.dxf: 5 行目: 1 行目からのセクションが ENDSEC で閉じられないうちに、ファイルが終わっています。";
-        QTest::newRow("ENDSEC without SECTION") << dxf({"0", "SECTION", "2", "ENTITIES", "0", "ENDSEC", "0", "ENDSEC", "0", "EOF"})
-                                                << "t.dxf: 7 行目: ENDSEC の前に SECTION がありません。";
+        QTest::newRow("section open at EOF")
+            << dxf({"0", "SECTION", "2", "ENTITIES", "0", "EOF"})
+            << "t.dxf: 5 行目: 1 行目からのセクションが ENDSEC で閉じられないうちに、ファイルが終わっています。";
+        QTest::newRow("ENDSEC without SECTION")
+            << dxf({"0", "SECTION", "2", "ENTITIES", "0", "ENDSEC", "0", "ENDSEC", "0", "EOF"})
+            << "t.dxf: 7 行目: ENDSEC の前に SECTION がありません。";
         QTest::newRow("block without ENDBLK")
-            << dxf({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "A", "0", "BLOCK", "2", "B", "0", "ENDBLK", "0", "ENDSEC", "0", "EOF"})
+            << dxf({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "A", "0", "BLOCK", "2", "B", "0", "ENDBLK", "0",
+                    "ENDSEC", "0", "EOF"})
             << "t.dxf: 9 行目: 5 行目からのブロックが ENDBLK で閉じられないうちに、次の BLOCK が始まっています。";
-        QTest::newRow("block open at ENDSEC") << dxf({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "A", "0", "ENDSEC", "0", "EOF"})
-                                              << "t.dxf: 9 行目: 5 行目からのブロックが ENDBLK で閉じられないうちに、セクションが終わっています。";
-        QTest::newRow("ENDBLK without BLOCK") << dxf({"0", "SECTION", "2", "BLOCKS", "0", "ENDBLK", "0", "ENDSEC", "0", "EOF"})
-                                              << "t.dxf: 5 行目: ENDBLK の前に BLOCK がありません。";
+        QTest::newRow("block open at ENDSEC")
+            << dxf({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "A", "0", "ENDSEC", "0", "EOF"})
+            << "t.dxf: 9 行目: 5 行目からのブロックが ENDBLK で閉じられないうちに、セクションが終わっています。";
+        QTest::newRow("ENDBLK without BLOCK")
+            << dxf({"0", "SECTION", "2", "BLOCKS", "0", "ENDBLK", "0", "ENDSEC", "0", "EOF"})
+            << "t.dxf: 5 行目: ENDBLK の前に BLOCK がありません。";
         QTest::newRow("TEXT with two strings")
-            << dxf({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "8", "0", "1", "one", "10", "0", "1", "two", "0", "ENDSEC", "0", "EOF"})
+            << dxf({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "8", "0", "1", "one", "10", "0", "1", "two", "0",
+                    "ENDSEC", "0", "EOF"})
             << "t.dxf: 13 行目: TEXT に文字列（グループ 1）が 2 つあります。1 つ目は 9 行目です。";
-        QTest::newRow("unclosed group") << dxf({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "102", "{ACAD_REACTORS", "330", "1F",
-                                                "1", "inside?", "0", "ENDSEC", "0", "EOF"})
-                                        << "t.dxf: 7 行目: アプリケーション グループ「{ACAD_REACTORS」が 102「}」で閉じられていません。";
+        QTest::newRow("unclosed group") << dxf(
+            {"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "102", "{ACAD_REACTORS", "330", "1F", "1", "inside?", "0",
+             "ENDSEC", "0",
+             "EOF"}) << "t.dxf: 7 行目: アプリケーション グループ「{ACAD_REACTORS」が 102「}」で閉じられていません。";
         QTest::newRow("group opened inside a group")
-            << dxf({"0", "SECTION", "2", "OBJECTS", "0", "DICTIONARY", "102", "{ACAD_REACTORS", "102", "{ACAD_XDICTIONARY", "360", "2",
-                    "102", "}", "0", "ENDSEC", "0", "EOF"})
+            << dxf({"0", "SECTION", "2", "OBJECTS", "0", "DICTIONARY", "102", "{ACAD_REACTORS", "102",
+                    "{ACAD_XDICTIONARY", "360", "2", "102", "}", "0", "ENDSEC", "0", "EOF"})
             << "t.dxf: 7 行目: アプリケーション グループ「{ACAD_REACTORS」が 102「}」で閉じられていません。";
         QTest::newRow("group unclosed at the subclass marker")
-            << dxf({"0", "SECTION", "2", "OBJECTS", "0", "XRECORD", "5", "1A", "102", "{ACAD_REACTORS", "330", "1F", "100", "AcDbXrecord",
-                    "280", "1", "0", "ENDSEC", "0", "EOF"})
+            << dxf({"0",   "SECTION", "2",   "OBJECTS",     "0",   "XRECORD", "5", "1A",     "102", "{ACAD_REACTORS",
+                    "330", "1F",      "100", "AcDbXrecord", "280", "1",       "0", "ENDSEC", "0",   "EOF"})
             << "t.dxf: 9 行目: アプリケーション グループ「{ACAD_REACTORS」が 102「}」で閉じられていません。";
     }
     void refusesWhatIsNoAsciiDxf()
@@ -118,16 +138,22 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("strings in a group and in extended data")
-            << dxf({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "102", "{APP", "1", "in group", "102", "}", "1", "string",
-                    "1001", "APP", "1000", "x", "1002", "{", "1", "more", "0", "ENDSEC", "0", "EOF"});
+            << dxf({"0",        "SECTION", "2", "ENTITIES", "0",      "TEXT",   "102", "{APP", "1",
+                    "in group", "102",     "}", "1",        "string", "1001",   "APP", "1000", "x",
+                    "1002",     "{",       "1", "more",     "0",      "ENDSEC", "0",   "EOF"});
         // As AutoCAD writes them: after the subclass marker, 102 is the record's own data.
         QTest::newRow("102 as data of an XRECORD")
-            << dxf({"0", "SECTION", "2", "OBJECTS", "0", "XRECORD", "5", "1A", "102", "{ACAD_REACTORS", "330", "1F", "102", "}",
-                    "330", "1F", "100", "AcDbXrecord", "280", "1", "102", "{ATTRRECORD", "341", "1B", "2", "TAG", "102",
-                    "ATTRRECORD}", "102", "{ATTRRECORD", "341", "1C", "102", "ATTRRECORD}", "0", "ENDSEC", "0", "EOF"});
+            << dxf({"0",       "SECTION",     "2",           "OBJECTS",     "0",
+                    "XRECORD", "5",           "1A",          "102",         "{ACAD_REACTORS",
+                    "330",     "1F",          "102",         "}",           "330",
+                    "1F",      "100",         "AcDbXrecord", "280",         "1",
+                    "102",     "{ATTRRECORD", "341",         "1B",          "2",
+                    "TAG",     "102",         "ATTRRECORD}", "102",         "{ATTRRECORD",
+                    "341",     "1C",          "102",         "ATTRRECORD}", "0",
+                    "ENDSEC",  "0",           "EOF"});
         QTest::newRow("a subclass marker inside a group")
-            << dxf({"0", "SECTION", "2", "OBJECTS", "0", "XRECORD", "102", "{APP", "100", "inside", "102", "}", "100", "AcDbXrecord",
-                    "102", "{ATTRRECORD", "0", "ENDSEC", "0", "EOF"});
+            << dxf({"0",   "SECTION", "2",   "OBJECTS",     "0",   "XRECORD",     "102", "{APP",   "100", "inside",
+                    "102", "}",       "100", "AcDbXrecord", "102", "{ATTRRECORD", "0",   "ENDSEC", "0",   "EOF"});
     }
     void acceptsWhatTheNestingAllows()
     {
@@ -141,11 +167,13 @@ private slots:
         QTest::addColumn<qint64>("chunk");
         QTest::newRow("CRLF a byte at a time") << dxf(kSmall, "\r\n") << qint64(1);
         QTest::newRow("CRLF three bytes at a time") << dxf(kSmall, "\r\n") << qint64(3);
-        QTest::newRow("no line ending after EOF") << QByteArray("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF") << qint64(2);
+        QTest::newRow("no line ending after EOF")
+            << QByteArray("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF") << qint64(2);
         // Each piece once scanned: a line read again at every piece would take the square of
         // its length, and this one would not be read in hours.
         QTest::newRow("one long line in small pieces")
-            << dxf({"0", "SECTION", "2", "ENTITIES", "999", QByteArray(16 << 20, 'x'), "0", "ENDSEC", "0", "EOF"}) << qint64(16);
+            << dxf({"0", "SECTION", "2", "ENTITIES", "999", QByteArray(16 << 20, 'x'), "0", "ENDSEC", "0", "EOF"})
+            << qint64(16);
     }
     void readsFromADeviceInPieces()
     {
@@ -164,7 +192,8 @@ private slots:
         QTest::addColumn<bool>("padIntegers");
         QTest::addColumn<QByteArray>("lineEnding");
         QTest::newRow("AutoCAD") << dxf(kSmall, "\r\n") << true << true << QByteArray("\r\n");
-        QTest::newRow("plain") << dxf({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "72", "1", "0", "ENDSEC", "0", "EOF"})
+        QTest::newRow("plain") << dxf(
+            {"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "72", "1", "0", "ENDSEC", "0", "EOF"})
                                << false << false << QByteArray("\n");
         QTest::newRow("mostly LF") << QByteArray("0\r\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n") << false << false
                                    << QByteArray("\n");
@@ -208,9 +237,11 @@ private slots:
         file.erase(1);
         QVERIFY(file.isModified());
         QCOMPARE(file.next(0), copy);
-        QCOMPARE(file.toBytes(), dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "TEXT", "  5", "2A", "  8", "0", " 10", "1.5",
-                                      " 20", "2", "  1", "Bye", " 72", "     2", " 73", "     3", "  0", "ENDSEC", "  0", "EOF"},
-                                     "\r\n"));
+        QCOMPARE(
+            file.toBytes(),
+            dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "TEXT",   "  5", "2A",     "  8", "0",      " 10", "1.5",
+                 " 20", "2",       "  1", "Bye",      " 72", "     2", " 73", "     3", "  0", "ENDSEC", "  0", "EOF"},
+                "\r\n"));
     }
 
     void undoesAndRedoesEdits_data()

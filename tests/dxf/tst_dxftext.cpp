@@ -16,23 +16,35 @@ namespace {
 using Lines = QList<QByteArray>;
 
 // R2000 as ezdxf writes it: a left text, two markers, no 72/73/11.
-const Lines kR2000Left = {"  0", "TEXT", "  5", "2E", "330", "1F", "100", "AcDbEntity", "  8", "0", "100", "AcDbText",
-                          " 10", "1.5", " 20", "2.0", " 30", "0.0", " 40", "2.5", "  1", "LEFT", "100", "AcDbText"};
+const Lines kR2000Left = {"  0", "TEXT", "  5", "2E",       "330", "1F",   "100", "AcDbEntity",
+                          "  8", "0",    "100", "AcDbText", " 10", "1.5",  " 20", "2.0",
+                          " 30", "0.0",  " 40", "2.5",      "  1", "LEFT", "100", "AcDbText"};
 // R2000 centred, top (7) with its alignment point, and extended data.
-const Lines kR2000TopCenter = {"  0", "TEXT", "  5", "2F", "100", "AcDbEntity", "  8", "0", "100", "AcDbText",
-                               " 10", "0.0", " 20", "-5.0", " 30", "0.0", " 40", "2.5", "  1", "TOP", " 72", "1",
-                               " 11", "10.0", " 21", "-5.0", " 31", "0.0", "100", "AcDbText", " 73", "3",
-                               "1001", "PELKO", "1000", "kept"};
+const Lines kR2000TopCenter = {"  0",      "TEXT", "  5",      "2F",  "100",  "AcDbEntity", "  8",   "0",    "100",
+                               "AcDbText", " 10",  "0.0",      " 20", "-5.0", " 30",        "0.0",   " 40",  "2.5",
+                               "  1",      "TOP",  " 72",      "1",   " 11",  "10.0",       " 21",   "-5.0", " 31",
+                               "0.0",      "100",  "AcDbText", " 73", "3",    "1001",       "PELKO", "1000", "kept"};
 // R12 from a minimal writer: no handle, no markers, flat points.
 const Lines kR12Flat = {"0", "TEXT", "8", "0", "10", "0", "20", "10", "1", "flat", "40", "2.5"};
 // AutoCAD: padded integers; a right-aligned text.
-const Lines kAutoCadRight = {"  0", "TEXT", "  5", "454", "100", "AcDbEntity", "  8", "0", "100", "AcDbText",
-                             " 10", "2119.039179846062", " 20", "1686.084739531371", " 30", "0.0", " 40", "50.0",
-                             "  1", "Top", " 72", "     2", " 11", "2235.705846512729", " 21", "1686.084739531371",
-                             " 31", "0.0", "100", "AcDbText"};
+const Lines kAutoCadRight = {"  0", "TEXT",
+                             "  5", "454",
+                             "100", "AcDbEntity",
+                             "  8", "0",
+                             "100", "AcDbText",
+                             " 10", "2119.039179846062",
+                             " 20", "1686.084739531371",
+                             " 30", "0.0",
+                             " 40", "50.0",
+                             "  1", "Top",
+                             " 72", "     2",
+                             " 11", "2235.705846512729",
+                             " 21", "1686.084739531371",
+                             " 31", "0.0",
+                             "100", "AcDbText"};
 // R13+ text that lacks the second marker.
-const Lines kOneMarker = {"  0", "TEXT", "  5", "30", "100", "AcDbEntity", "  8", "0", "100", "AcDbText",
-                          " 10", "1.0", " 20", "1.0", " 30", "0.0", " 40", "1.0", "  1", "x"};
+const Lines kOneMarker = {"  0", "TEXT", "  5", "30",  "100", "AcDbEntity", "  8", "0",   "100", "AcDbText",
+                          " 10", "1.0",  " 20", "1.0", " 30", "0.0",        " 40", "1.0", "  1", "x"};
 
 struct Drawing {
     DxfCodec codec;
@@ -48,7 +60,8 @@ Drawing drawing(const Lines& lines, QByteArrayView version = "AC1015", const QBy
 {
     const QByteArray zero = lines.first();  // the section lines take the text's code style
     const QByteArray two = zero.startsWith(' ') ? "  2" : "2";
-    const QByteArray bytes = (Lines{zero, "SECTION", two, "ENTITIES"} + lines + Lines{zero, "ENDSEC", zero, "EOF"}).join(eol) + eol;
+    const QByteArray bytes =
+        (Lines{zero, "SECTION", two, "ENTITIES"} + lines + Lines{zero, "ENDSEC", zero, "EOF"}).join(eol) + eol;
     const DxfFile file = DxfFile::parse(bytes, QStringLiteral("t.dxf"));
     const bool r13 = version != "AC1009";
     return {DxfCodec(version, "ANSI_932"), file.style(), r13, r13 ? 2049 : 255, file.tags(1)};
@@ -114,7 +127,8 @@ private slots:
         QTest::addColumn<Lines>("expected");
         QTest::newRow("R2000 left to top center")
             << kR2000Left << QByteArray("AC1015") << 7
-            << replaced(kR2000Left, 22, 2, {" 11", "1.5", " 21", "2.0", " 31", "0.0", " 72", "1", "100", "AcDbText", " 73", "3"});
+            << replaced(kR2000Left, 22, 2,
+                        {" 11", "1.5", " 21", "2.0", " 31", "0.0", " 72", "1", "100", "AcDbText", " 73", "3"});
         QTest::newRow("R2000 top center to left")
             << kR2000TopCenter << QByteArray("AC1015") << 0
             << replaced(replaced(kR2000TopCenter, 20, 8, {" 72", "0"}), 24, 2, {" 73", "0"});
@@ -128,9 +142,8 @@ private slots:
             << kOneMarker + Lines{" 11", "1.0", " 21", "1.0", " 31", "0.0", "100", "AcDbText", " 73", "3"};
         QTest::newRow("R12 flat text stays flat")
             << kR12Flat << QByteArray("AC1009") << 13 << kR12Flat + Lines{"11", "0", "21", "10", "72", "1", "73", "1"};
-        QTest::newRow("AutoCAD keeps integer width")
-            << kAutoCadRight << QByteArray("AC1032") << 11
-            << replaced(kAutoCadRight, 29, 1, {"AcDbText", " 73", "     2"});
+        QTest::newRow("AutoCAD keeps integer width") << kAutoCadRight << QByteArray("AC1032") << 11
+                                                     << replaced(kAutoCadRight, 29, 1, {"AcDbText", " 73", "     2"});
     }
     void setsAlignment()
     {
@@ -174,13 +187,14 @@ private slots:
         QTest::addColumn<Point3>("target");
         QTest::addColumn<Point3>("insertion");
         QTest::addColumn<Point3>("alignmentPoint");
-        QTest::newRow("left by insertion") << kR2000Left << false << Point3{10, 20, 0} << Point3{10, 20, 0} << Point3{10, 20, 0};
-        QTest::newRow("left by alignment point: no change") << kR2000Left << true << Point3{10, 20, 0} << Point3{1.5, 2, 0}
-                                                           << Point3{1.5, 2, 0};
-        QTest::newRow("centred by alignment point") << kR2000TopCenter << true << Point3{20, 5, 1} << Point3{10, 5, 1}
-                                                    << Point3{20, 5, 1};
-        QTest::newRow("centred by insertion") << kR2000TopCenter << false << Point3{1, 1, 0} << Point3{1, 1, 0}
-                                              << Point3{11, 1, 0};
+        QTest::newRow("left by insertion")
+            << kR2000Left << false << Point3{10, 20, 0} << Point3{10, 20, 0} << Point3{10, 20, 0};
+        QTest::newRow("left by alignment point: no change")
+            << kR2000Left << true << Point3{10, 20, 0} << Point3{1.5, 2, 0} << Point3{1.5, 2, 0};
+        QTest::newRow("centred by alignment point")
+            << kR2000TopCenter << true << Point3{20, 5, 1} << Point3{10, 5, 1} << Point3{20, 5, 1};
+        QTest::newRow("centred by insertion")
+            << kR2000TopCenter << false << Point3{1, 1, 0} << Point3{1, 1, 0} << Point3{11, 1, 0};
         QTest::newRow("AutoCAD right") << kAutoCadRight << true << Point3{2235.705846512729, 1696.084739531371, 0}
                                        << Point3{2119.039179846062, 1696.084739531371, 0}
                                        << Point3{2235.705846512729, 1696.084739531371, 0};
@@ -228,7 +242,8 @@ private slots:
         QTest::newRow("UTF-8") << QByteArray("AC1032") << QStringLiteral("€") << QByteArray("\xe2\x82\xac");
         // Control characters in caret notation, so that the string stays on its line.
         QTest::newRow("line feed") << QByteArray("AC1015") << QStringLiteral("a\nb") << QByteArray("a^Jb");
-        QTest::newRow("carriage return and caret") << QByteArray("AC1032") << QStringLiteral("^a\r") << QByteArray("^ a^M");
+        QTest::newRow("carriage return and caret")
+            << QByteArray("AC1032") << QStringLiteral("^a\r") << QByteArray("^ a^M");
         QTest::newRow("R12 255 bytes") << QByteArray("AC1009") << QString(255, u'x') << QByteArray(255, 'x');
         QTest::newRow("R12 256 bytes") << QByteArray("AC1009") << QString(128, u'表') << QByteArray();
         QTest::newRow("R2000 2049 bytes") << QByteArray("AC1015") << QString(2049, u'x') << QByteArray(2049, 'x');
@@ -266,10 +281,13 @@ private slots:
     {
         // A group's tags are not the text's; a 102 after the subclass marker is the text's own
         // data and opens no group (the string and the markers after it are found).
-        Drawing d = drawing({"  0", "TEXT", "  5", "31", "102", "{ACAD_REACTORS", "  1", "reactor", "102", "}", "100", "AcDbEntity",
-                             "  8", "0", "102", "{DATA", "100", "AcDbText", " 10", "1.0", " 20", "2.0", " 30", "0.0", " 40", "1.0",
-                             "  1", "own", "102", "DATA}", " 72", "1", " 11", "3.0", " 21", "2.0", " 31", "0.0", "100", "AcDbText",
-                             " 73", "3"});
+        Drawing d = drawing({"  0", "TEXT",    "  5", "31",       "102", "{ACAD_REACTORS",
+                             "  1", "reactor", "102", "}",        "100", "AcDbEntity",
+                             "  8", "0",       "102", "{DATA",    "100", "AcDbText",
+                             " 10", "1.0",     " 20", "2.0",      " 30", "0.0",
+                             " 40", "1.0",     "  1", "own",      "102", "DATA}",
+                             " 72", "1",       " 11", "3.0",      " 21", "2.0",
+                             " 31", "0.0",     "100", "AcDbText", " 73", "3"});
         const TextProperties text = readText(d.tags, d.format());
         QCOMPARE(text.string, QStringLiteral("own"));
         QCOMPARE(text.alignment, 7);
@@ -292,7 +310,9 @@ private slots:
             readText(d.tags, d.format());
             QFAIL("no error");
         } catch (const DxfError& error) {
-            QCOMPARE(error.message(), QStringLiteral("t.dxf: 18 行目: グループ 10 の値「\\u001B[2J%1…」は数値ではありません。").arg(QString(36, u'9')));
+            QCOMPARE(error.message(),
+                     QStringLiteral("t.dxf: 18 行目: グループ 10 の値「\\u001B[2J%1…」は数値ではありません。")
+                         .arg(QString(36, u'9')));
         }
         QVERIFY_THROWS_EXCEPTION(DxfError, setTextInsertionPoint(d.tags, {qQNaN(), 0, 0}, d.format()));
         QVERIFY_THROWS_EXCEPTION(DxfError, setTextAlignment(d.tags, 15, d.format()));

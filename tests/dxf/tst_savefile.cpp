@@ -30,7 +30,8 @@ QByteArray g_noEntriesFolder;
 
 int openOrRefuse(const char* path, int flags, mode_t mode)
 {
-    if (!g_noEntriesFolder.isEmpty() && (flags & (O_CREAT | __O_TMPFILE)) && QByteArrayView(path).startsWith(g_noEntriesFolder)) {
+    if (!g_noEntriesFolder.isEmpty() && (flags & (O_CREAT | __O_TMPFILE))
+        && QByteArrayView(path).startsWith(g_noEntriesFolder)) {
         errno = ENOSPC;
         return -1;
     }
@@ -52,7 +53,8 @@ bool writesToFullFolder(int fd)
     if (g_fullFolder.isEmpty() || fd <= 2)
         return false;
     char target[4096];
-    const ssize_t length = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), target, sizeof target);
+    const ssize_t length = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), target,
+                                      sizeof target);
     return length > 0 && QByteArrayView(target, length).startsWith(g_fullFolder);
 }
 
@@ -151,10 +153,14 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("backup");
-        QTest::newRow("drawing") << "/d/plan.dxf" << "/d/plan.bak";
-        QTest::newRow("two dots") << "/d/plan.v2.dxf" << "/d/plan.v2.bak";
-        QTest::newRow("no suffix") << "/d/plan" << "/d/plan.bak";
-        QTest::newRow("hidden") << "/d/.plan" << "/d/.plan.bak";
+        QTest::newRow("drawing") << "/d/plan.dxf"
+                                 << "/d/plan.bak";
+        QTest::newRow("two dots") << "/d/plan.v2.dxf"
+                                  << "/d/plan.v2.bak";
+        QTest::newRow("no suffix") << "/d/plan"
+                                   << "/d/plan.bak";
+        QTest::newRow("hidden") << "/d/.plan"
+                                << "/d/.plan.bak";
     }
     void namesTheBackup()
     {
@@ -208,8 +214,10 @@ private slots:
         writeFile(dir.filePath(QStringLiteral("plan.bak")), "old backup");
         g_fullFolder = QFile::encodeName(QFileInfo(dir.path()).canonicalFilePath()) + '/';
         g_spaceLeft = spaceLeft;
-        expectFailure(dir, writingInPieces(QByteArray(size, 'x')),
-                      QStringLiteral("ディスクに空きがないため保存できませんでした。ファイルは元のままです。（No space left on device）"));
+        expectFailure(
+            dir, writingInPieces(QByteArray(size, 'x')),
+            QStringLiteral(
+                "ディスクに空きがないため保存できませんでした。ファイルは元のままです。（No space left on device）"));
         g_fullFolder.clear();
 #else
         QSKIP("writes are refused through the C library of Linux");
@@ -229,8 +237,9 @@ private slots:
         rlimit limit = previous;
         limit.rlim_cur = 20000;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
-        expectFailure(dir, writingInPieces(QByteArray(23726, 'x')),
-                      QStringLiteral("ファイルが大きすぎるため保存できませんでした。ファイルは元のままです。（File too large）"));
+        expectFailure(
+            dir, writingInPieces(QByteArray(23726, 'x')),
+            QStringLiteral("ファイルが大きすぎるため保存できませんでした。ファイルは元のままです。（File too large）"));
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &previous), 0);
 #else
         QSKIP("no file size limit here");
@@ -245,8 +254,10 @@ private slots:
         writeFile(dir.filePath(QStringLiteral("plan.dxf")), "original");
         writeFile(dir.filePath(QStringLiteral("plan.bak")), "old backup");
         g_noEntriesFolder = QFile::encodeName(QFileInfo(dir.path()).canonicalFilePath());
-        expectFailure(dir, writing("new content"),
-                      QStringLiteral("ディスクに空きがないため保存できませんでした。ファイルは元のままです。（No space left on device）"));
+        expectFailure(
+            dir, writing("new content"),
+            QStringLiteral(
+                "ディスクに空きがないため保存できませんでした。ファイルは元のままです。（No space left on device）"));
         g_noEntriesFolder.clear();
 #else
         QSKIP("open() is refused through the C library of Linux");
@@ -263,8 +274,9 @@ private slots:
         writeFile(path, "original");
         writeFile(dir.filePath(QStringLiteral("plan.bak")), "old backup");
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
-        expectFailure(dir, writing("new content"), QStringLiteral("書き込みが許可されていないため保存できませんでした。"
-                                                                  "ファイルは元のままです。（Permission denied）"));
+        expectFailure(dir, writing("new content"),
+                      QStringLiteral("書き込みが許可されていないため保存できませんでした。"
+                                     "ファイルは元のままです。（Permission denied）"));
 #else
         QSKIP("Unix modes");
 #endif
@@ -292,7 +304,9 @@ private slots:
         QVERIFY(read);
         QByteArray now = "original";
         if (change != QLatin1String("none")) {
-            now = change == QLatin1String("bytes") ? "ORIGINAL" : change == QLatin1String("longer") ? "original+" : "original";
+            now = change == QLatin1String("bytes")  ? "ORIGINAL"
+                : change == QLatin1String("longer") ? "original+"
+                                                    : "original";
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.write(now) == now.size() && file.flush());
@@ -308,10 +322,12 @@ private slots:
             QVERIFY(!refused);
             QCOMPARE(saved, diskStateOf(path).value());
             QCOMPARE(contentOf(path), QByteArray("new content"));
-            QCOMPARE(contentOf(dir.filePath(QStringLiteral("plan.bak"))), QByteArray(change == QLatin1String("removed") ? "old backup" : "original"));
+            QCOMPARE(contentOf(dir.filePath(QStringLiteral("plan.bak"))),
+                     QByteArray(change == QLatin1String("removed") ? "old backup" : "original"));
         } catch (const ChangedOnDiskError& error) {
             QVERIFY(refused);
-            QCOMPARE(error.message(), path + QStringLiteral(": 図面は他のプログラムで変更されています。ファイルは元のままです。"));
+            QCOMPARE(error.message(),
+                     path + QStringLiteral(": 図面は他のプログラムで変更されています。ファイルは元のままです。"));
             QCOMPARE(contentOf(path), now);
             QCOMPARE(contentOf(dir.filePath(QStringLiteral("plan.bak"))), QByteArray("old backup"));
         }
@@ -402,7 +418,8 @@ private slots:
             saveWithBackup(path, writing("content"));
             QFAIL("no error");
         } catch (const DxfError& error) {
-            QCOMPARE(error.message(), path + QStringLiteral(": 通常のファイルではありません（FIFO、デバイス、フォルダーなど）。"));
+            QCOMPARE(error.message(),
+                     path + QStringLiteral(": 通常のファイルではありません（FIFO、デバイス、フォルダーなど）。"));
         }
         QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("pipe.bak"))));
@@ -427,7 +444,10 @@ private slots:
         writeFile(dir.filePath(QStringLiteral("plan.bak")), "old backup");
         auto write = writing("new content");
         if (failure == QLatin1String("write")) {
-            write = [](QIODevice& out) { out.write("half"); return false; };
+            write = [](QIODevice& out) {
+                out.write("half");
+                return false;
+            };
         } else if (failure == QLatin1String("backup")) {
             QFile::remove(dir.filePath(QStringLiteral("plan.bak")));
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("plan.bak")));

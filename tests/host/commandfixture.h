@@ -3,11 +3,11 @@
 // window requests recorded, for the host command tests.
 
 #include "app/Rore23_PelkoUnit.h"
-#include "forms/messagepump.h"
 #include "app/platformwindows.h"
 #include "common/recordingmessages.h"
 #include "fakedrawing.h"
 #include "fakeplatformwindows.h"
+#include "forms/messagepump.h"
 #include "host/busywait.h"
 #include "texts/PelkoUnit.h"
 

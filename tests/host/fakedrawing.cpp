@@ -44,21 +44,48 @@ struct Document {
     std::u16string fullName;
     std::u16string name;
     std::map<std::u16string, Entity> entities;  // erased ones stay, marked
-    std::vector<std::u16string> order;           // handles in the order the entities were made
+    std::vector<std::u16string> order;          // handles in the order the entities were made
     uint32_t handleSeed;
     std::vector<std::shared_ptr<SelectionSet>> sets;
     std::set<std::u16string> layers;  ///< every layer an entity was put on
     std::set<std::u16string> lockedLayers;
 };
 
-constexpr std::array<std::u16string_view, 35> kMembers = {
-    u"EntityName", u"Handle", u"Layer", u"Copy", u"Update", u"Delete", u"AsText",
-    u"TextString", u"SetTextString", u"Alignment", u"SetAlignment", u"InsertionPoint",
-    u"SetInsertionPoint", u"TextAlignmentPoint", u"SetTextAlignmentPoint",
-    u"Name", u"Count", u"Item", u"Clear", u"SelectOnScreen", u"Add",
-    u"FullName", u"SelectionSets", u"Layers", u"Lock", u"HandleToObject", u"Regen",
-    u"ActiveDocument", u"GetAcadState", u"IsQuiescent", u"WindowState", u"SetWindowState", u"HWND",
-    u"IsHostRunning", u"Connect"};
+constexpr std::array<std::u16string_view, 35> kMembers = {u"EntityName",
+                                                          u"Handle",
+                                                          u"Layer",
+                                                          u"Copy",
+                                                          u"Update",
+                                                          u"Delete",
+                                                          u"AsText",
+                                                          u"TextString",
+                                                          u"SetTextString",
+                                                          u"Alignment",
+                                                          u"SetAlignment",
+                                                          u"InsertionPoint",
+                                                          u"SetInsertionPoint",
+                                                          u"TextAlignmentPoint",
+                                                          u"SetTextAlignmentPoint",
+                                                          u"Name",
+                                                          u"Count",
+                                                          u"Item",
+                                                          u"Clear",
+                                                          u"SelectOnScreen",
+                                                          u"Add",
+                                                          u"FullName",
+                                                          u"SelectionSets",
+                                                          u"Layers",
+                                                          u"Lock",
+                                                          u"HandleToObject",
+                                                          u"Regen",
+                                                          u"ActiveDocument",
+                                                          u"GetAcadState",
+                                                          u"IsQuiescent",
+                                                          u"WindowState",
+                                                          u"SetWindowState",
+                                                          u"HWND",
+                                                          u"IsHostRunning",
+                                                          u"Connect"};
 
 constexpr int32_t kLastAlignment = 14;
 constexpr host::WindowId kHostWindow = 0x20A5C;
@@ -185,8 +212,7 @@ std::shared_ptr<host::AcadEntity> makeEntity(const ModelPtr& model, size_t docum
 
 // The members every entity shares, over the interface class it implements. An entity
 // belongs to one drawing, whichever drawing is active.
-template <class Interface>
-class EntityObject : public Interface {
+template <class Interface> class EntityObject : public Interface {
 public:
     EntityObject(ModelPtr model, size_t document, std::u16string handle)
         : model_(std::move(model)), document_(document), handle_(std::move(handle))
@@ -299,8 +325,7 @@ public:
     }
 };
 
-template <class Interface>
-std::shared_ptr<host::AcadText> EntityObject<Interface>::AsText()
+template <class Interface> std::shared_ptr<host::AcadText> EntityObject<Interface>::AsText()
 {
     if (entity(u"AsText").kind != Kind::Text)
         throw HostError("entity " + utf8(handle_) + " is not a text");
@@ -385,7 +410,7 @@ private:
 
 class SelectionSetsObject final : public host::AcadSelectionSets {
 public:
-    SelectionSetsObject(ModelPtr model, size_t document) : model_(std::move(model)), document_(document) {}
+    SelectionSetsObject(ModelPtr model, size_t document) : model_(std::move(model)), document_(document) { }
 
     int32_t Count() const override
     {
@@ -436,7 +461,7 @@ private:
 
 class LayersObject final : public host::AcadLayers {
 public:
-    LayersObject(ModelPtr model, size_t document) : model_(std::move(model)), document_(document) {}
+    LayersObject(ModelPtr model, size_t document) : model_(std::move(model)), document_(document) { }
 
     // The layers of the drawing: "0", and every layer an entity was put on or that was locked.
     std::shared_ptr<host::AcadLayer> Item(const std::u16string& name) const override
@@ -455,7 +480,7 @@ private:
 
 class DocumentObject final : public host::AcadDocument {
 public:
-    DocumentObject(ModelPtr model, size_t document) : model_(std::move(model)), document_(document) {}
+    DocumentObject(ModelPtr model, size_t document) : model_(std::move(model)), document_(document) { }
 
     std::u16string FullName() const override
     {
@@ -497,7 +522,7 @@ private:
 
 class StateObject final : public host::AcadState {
 public:
-    explicit StateObject(ModelPtr model) : model_(std::move(model)) {}
+    explicit StateObject(ModelPtr model) : model_(std::move(model)) { }
 
     bool IsQuiescent() const override
     {
@@ -514,7 +539,7 @@ private:
 
 class ApplicationObject final : public host::AcadApplication {
 public:
-    explicit ApplicationObject(ModelPtr model) : model_(std::move(model)) {}
+    explicit ApplicationObject(ModelPtr model) : model_(std::move(model)) { }
 
     std::shared_ptr<host::AcadDocument> ActiveDocument() override
     {
@@ -550,7 +575,7 @@ private:
 
 class Connector final : public host::HostConnector {
 public:
-    explicit Connector(ModelPtr model) : model_(std::move(model)) {}
+    explicit Connector(ModelPtr model) : model_(std::move(model)) { }
 
     bool IsHostRunning() override
     {
@@ -579,8 +604,7 @@ QDebug operator<<(QDebug debug, const FakeWrite& write)
     return debug;
 }
 
-FakeDrawing::FakeDrawing()
-    : model_(std::make_shared<Model>()), connector_(std::make_unique<Connector>(model_))
+FakeDrawing::FakeDrawing() : model_(std::make_shared<Model>()), connector_(std::make_unique<Connector>(model_))
 {
     model_->open({});
 }

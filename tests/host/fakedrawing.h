@@ -84,9 +84,9 @@ public:
     void activateDrawing(int32_t index);  ///< in the order they were opened
 
     // Inspecting it.
-    bool contains(const std::u16string& handle) const;  ///< a known entity that is not erased
-    FakeText text(const std::u16string& handle) const;  ///< throws std::out_of_range unless a live text
-    std::vector<std::u16string> textHandles() const;    ///< live texts in the order they were made
+    bool contains(const std::u16string& handle) const;      ///< a known entity that is not erased
+    FakeText text(const std::u16string& handle) const;      ///< throws std::out_of_range unless a live text
+    std::vector<std::u16string> textHandles() const;        ///< live texts in the order they were made
     std::vector<std::u16string> selectionSetNames() const;  ///< in index order
 
     // Every change to the drawing through the interface, in call order (in any drawing): SetTextString,

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 using namespace std::string_literals;
@@ -89,10 +89,10 @@ QString differences(const ContractText& actual, const ContractText& expected)
 }
 
 // Fails the test with what differs between two points or two text states.
-#define VERIFY_EQUAL(actual, expected)                                                   \
-    do {                                                                                 \
-        const QString diff_ = differences((actual), (expected));                         \
-        QVERIFY2(diff_.isEmpty(), qPrintable(QStringLiteral(#actual ": ") + diff_));     \
+#define VERIFY_EQUAL(actual, expected)                                                                                 \
+    do {                                                                                                               \
+        const QString diff_ = differences((actual), (expected));                                                       \
+        QVERIFY2(diff_.isEmpty(), qPrintable(QStringLiteral(#actual ": ") + diff_));                                   \
     } while (false)
 
 std::vector<std::u16string> itemHandles(const host::AcadSelectionSet& set)
@@ -120,9 +120,15 @@ const std::vector<std::pair<const char*, std::function<void(host::AcadText&)>>>&
         {"Alignment", [](host::AcadText& t) { t.Alignment(); }},
         {"SetAlignment", [](host::AcadText& t) { t.SetAlignment(0); }},
         {"InsertionPoint", [](host::AcadText& t) { t.InsertionPoint(); }},
-        {"SetInsertionPoint", [](host::AcadText& t) { t.SetInsertionPoint({1, 1, 0}); }},
+        {"SetInsertionPoint",
+         [](host::AcadText& t) {
+             t.SetInsertionPoint({1, 1, 0});
+         }},
         {"TextAlignmentPoint", [](host::AcadText& t) { t.TextAlignmentPoint(); }},
-        {"SetTextAlignmentPoint", [](host::AcadText& t) { t.SetTextAlignmentPoint({1, 1, 0}); }},
+        {"SetTextAlignmentPoint",
+         [](host::AcadText& t) {
+             t.SetTextAlignmentPoint({1, 1, 0});
+         }},
     };
     return calls;
 }
@@ -500,8 +506,8 @@ void HostContract::handlesRepeatBetweenDrawings()
     const std::u16string firstName = s.doc->Name();
     const std::u16string firstFullName = s.doc->FullName();
 
-    s.fixture->openSecondDrawing({{u"A", u"0", 0, {0, 0, 0}, {0, 0, 0}},
-                                  {u"other drawing", u"0", 0, {5, 5, 0}, {0, 0, 0}}});
+    s.fixture->openSecondDrawing(
+        {{u"A", u"0", 0, {0, 0, 0}, {0, 0, 0}}, {u"other drawing", u"0", 0, {5, 5, 0}, {0, 0, 0}}});
     const auto active = s.fixture->connector().Connect()->ActiveDocument();
     QVERIFY(active->Name() != firstName || active->FullName() != firstFullName);
     // The first drawing's handle names whatever the active drawing numbered so.

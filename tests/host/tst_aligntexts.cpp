@@ -59,13 +59,20 @@ void TestAlignTexts::thresholds_data()
     QTest::addColumn<QString>("dY");
     QTest::addColumn<bool>("moved");
     QTest::addColumn<Point>("second");
-    QTest::newRow("dX 10") << "10.00" << "0.00" << true << Point{10, 0, 2};
-    QTest::newRow("dX 0.1") << "0.1" << "0" << true << Point{0.1, 0, 2};
-    QTest::newRow("dY 0.01 reaches the y threshold") << "0.09" << "0.01" << true << Point{0.09, 0.01, 2};
-    QTest::newRow("both below") << "0.09" << "0.009" << false << Point{3, -7, 2};
-    QTest::newRow("dX inf is 0") << "inf" << "0" << false << Point{3, -7, 2};
-    QTest::newRow("dY nan is 0") << "0.05" << "nan" << false << Point{3, -7, 2};
-    QTest::newRow("dY minus inf is 0") << "10" << "-inf" << true << Point{10, 0, 2};
+    QTest::newRow("dX 10") << "10.00"
+                           << "0.00" << true << Point{10, 0, 2};
+    QTest::newRow("dX 0.1") << "0.1"
+                            << "0" << true << Point{0.1, 0, 2};
+    QTest::newRow("dY 0.01 reaches the y threshold") << "0.09"
+                                                     << "0.01" << true << Point{0.09, 0.01, 2};
+    QTest::newRow("both below") << "0.09"
+                                << "0.009" << false << Point{3, -7, 2};
+    QTest::newRow("dX inf is 0") << "inf"
+                                 << "0" << false << Point{3, -7, 2};
+    QTest::newRow("dY nan is 0") << "0.05"
+                                 << "nan" << false << Point{3, -7, 2};
+    QTest::newRow("dY minus inf is 0") << "10"
+                                       << "-inf" << true << Point{10, 0, 2};
 }
 
 void TestAlignTexts::thresholds()
@@ -146,12 +153,14 @@ void TestAlignTexts::blankLines()
 // an extra line with a stand-in makes a text with the break itself.
 void TestAlignTexts::textsWithLineBreaks()
 {
-    const auto h = f->fetch({{u"a\nb", u"0", 0, {0, 0, 0}, {}}, {u"c\u2029", u"0", 0, {0, -10, 0}, {}}, {u"d", u"0", 0, {0, -20, 0}, {}}});
+    const auto h = f->fetch(
+        {{u"a\nb", u"0", 0, {0, 0, 0}, {}}, {u"c\u2029", u"0", 0, {0, -10, 0}, {}}, {u"d", u"0", 0, {0, -20, 0}, {}}});
     f->form.Edit2->setText("-5.00");
     f->form.Memo1->setLines({"a\u240Ab", "c\u204B", "d", "e\u240Df"});
     align();
     for (const auto& handle : h)
-        QVERIFY(std::ranges::find(f->drawing.writes(), FakeWrite{u"SetTextString", handle}) == f->drawing.writes().end());
+        QVERIFY(std::ranges::find(f->drawing.writes(), FakeWrite{u"SetTextString", handle})
+                == f->drawing.writes().end());
     QCOMPARE(f->textOf(h[0]), u"a\nb"s);
     QCOMPARE(f->textOf(h[1]), u"c\u2029"s);
     QCOMPARE(placement(h[2]), (Point{0, -10, 0}));
@@ -332,7 +341,8 @@ void TestAlignTexts::lockedLayerGetsNoCopies()
     align();
 
     QCOMPARE(f->drawing.textHandles(), h);
-    QCOMPARE(f->messages.messages, QStringList{"コピー元の TEXT の画層がロックされているため、2 行を書き込みませんでした．"});
+    QCOMPARE(f->messages.messages,
+             QStringList{"コピー元の TEXT の画層がロックされているため、2 行を書き込みませんでした．"});
     QCOMPARE(textList.size(), 5);
     QVERIFY(textList[4].sHnd.isEmpty());
     QCOMPARE(textList[4].insPt, std::optional<Point>(Point{0, -40, 0}));

@@ -80,7 +80,7 @@ void TestFakeDrawing::writesRecordChangesInCallOrder()
     QCOMPARE(d.writes(), std::vector<FakeWrite>{});
 
     text->SetTextString(u"A");  // recorded although the string stays
-    text->SetAlignment(3);  // Aligned: both points can be put
+    text->SetAlignment(3);      // Aligned: both points can be put
     text->SetInsertionPoint({1, 1, 0});
     text->SetTextAlignmentPoint({2, 2, 0});
     text->Update();
@@ -89,9 +89,8 @@ void TestFakeDrawing::writesRecordChangesInCallOrder()
     copy->Delete();
     doc->Regen(0);
     const std::vector<FakeWrite> expected = {
-        {u"SetTextString", h}, {u"SetAlignment", h}, {u"SetInsertionPoint", h},
-        {u"SetTextAlignmentPoint", h}, {u"Update", h}, {u"Copy", h},
-        {u"Delete", copyHandle}, {u"Regen", u""}};
+        {u"SetTextString", h}, {u"SetAlignment", h}, {u"SetInsertionPoint", h}, {u"SetTextAlignmentPoint", h},
+        {u"Update", h},        {u"Copy", h},         {u"Delete", copyHandle},   {u"Regen", u""}};
     QCOMPARE(d.writes(), expected);
 
     d.clearWrites();

@@ -9,7 +9,8 @@ using namespace std::string_literals;
 using Points = QList<Point>;
 
 namespace {
-const QString zeroMessage = QStringLiteral("dX, dY が 0 です．\rdX, dY の値を設定するか、[取得]で複数の TEXT を選択してください．");
+const QString zeroMessage = QStringLiteral(
+    "dX, dY が 0 です．\rdX, dY の値を設定するか、[取得]で複数の TEXT を選択してください．");
 
 QColor textColour(const QLineEdit* edit)
 {
@@ -32,8 +33,12 @@ private:
     };
     Shown shown() const
     {
-        return {f->form.Memo1->lines(), f->handles(), f->form.Edit1->text(), f->form.Edit2->text(),
-                f->form.SpeedButton2->isEnabled(), f->form.SpeedButton6->isEnabled()};
+        return {f->form.Memo1->lines(),
+                f->handles(),
+                f->form.Edit1->text(),
+                f->form.Edit2->text(),
+                f->form.SpeedButton2->isEnabled(),
+                f->form.SpeedButton6->isEnabled()};
     }
 
 private Q_SLOTS:
@@ -64,11 +69,14 @@ void TestFetchTexts::proposesSpacing_data()
     QTest::addColumn<QString>("dY");
     QTest::addColumn<bool>("zero");
     QTest::addColumn<bool>("align");
-    QTest::newRow("one text") << Points{{5, 5, 0}} << "0.00" << "0.00" << true << false;
-    QTest::newRow("two texts 1.5 apart") << Points{{0, 3, 0}, {1.5, 3, 0}} << "1.50" << "0.00" << false << true;
-    QTest::newRow("rounds to zero") << Points{{0, 0, 0}, {0.004, -0.003, 0}} << "0.00" << "-0.00" << true << true;
-    QTest::newRow("last two of three") << Points{{0, 0, 0}, {0, -10, 0}, {0.5, -12.345, 0}} << "0.50" << "-2.35"
-                                       << false << true;
+    QTest::newRow("one text") << Points{{5, 5, 0}} << "0.00"
+                              << "0.00" << true << false;
+    QTest::newRow("two texts 1.5 apart") << Points{{0, 3, 0}, {1.5, 3, 0}} << "1.50"
+                                         << "0.00" << false << true;
+    QTest::newRow("rounds to zero") << Points{{0, 0, 0}, {0.004, -0.003, 0}} << "0.00"
+                                    << "-0.00" << true << true;
+    QTest::newRow("last two of three") << Points{{0, 0, 0}, {0, -10, 0}, {0.5, -12.345, 0}} << "0.50"
+                                       << "-2.35" << false << true;
 }
 
 void TestFetchTexts::proposesSpacing()
@@ -126,7 +134,9 @@ void TestFetchTexts::ordersByPosition()
 
 void TestFetchTexts::textsWithLineBreaksStayOneLine()
 {
-    f->fetch({{u"a\nb\rc", u"0", 0, {0, 0, 0}, {}}, {u"d\u2028e\u2029", u"0", 0, {0, -10, 0}, {}}, {u"f", u"0", 0, {0, -20, 0}, {}}});
+    f->fetch({{u"a\nb\rc", u"0", 0, {0, 0, 0}, {}},
+              {u"d\u2028e\u2029", u"0", 0, {0, -10, 0}, {}},
+              {u"f", u"0", 0, {0, -20, 0}, {}}});
     QCOMPARE(f->form.Memo1->lineCount(), 3);
     QCOMPARE(f->form.Memo1->lines(), QStringList({"a\u240Ab\u240Dc", "d\u2424e\u204B", "f"}));
     QCOMPARE(textList[0].text, QStringLiteral("a\nb\rc"));  // the record keeps the string itself
@@ -250,7 +260,7 @@ void TestFetchTexts::hostErrorIsReported()
     QCOMPARE(f->messages.errors.size(), 1);
     QVERIFY(f->messages.messages.isEmpty());
     QVERIFY(shown() == before);
-    QVERIFY(f->drawing.selectionSetNames().empty());  // removed also when the pick failed
+    QVERIFY(f->drawing.selectionSetNames().empty());       // removed also when the pick failed
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);  // no hourglass left behind
     QVERIFY(std::ranges::find(f->windows.foregrounds, f->mainWindow()) == f->windows.foregrounds.end());
 }

@@ -89,12 +89,18 @@ void TestWriteBack::lineBreaksInTexts_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line");  // as the editor shows it
-    QTest::newRow("line feed") << "a\nb" << "a\u240Ab";
-    QTest::newRow("carriage return") << "a\rb" << "a\u240Db";
-    QTest::newRow("CR LF") << "a\r\nb" << "a\u240D\u240Ab";
-    QTest::newRow("line separator") << "a\u2028b" << "a\u2424b";
-    QTest::newRow("paragraph separator") << "\u2029b" << "\u204Bb";
-    QTest::newRow("stand-in itself") << "\u240A\nb" << "\u240A\u240Ab";
+    QTest::newRow("line feed") << "a\nb"
+                               << "a\u240Ab";
+    QTest::newRow("carriage return") << "a\rb"
+                                     << "a\u240Db";
+    QTest::newRow("CR LF") << "a\r\nb"
+                           << "a\u240D\u240Ab";
+    QTest::newRow("line separator") << "a\u2028b"
+                                    << "a\u2424b";
+    QTest::newRow("paragraph separator") << "\u2029b"
+                                         << "\u204Bb";
+    QTest::newRow("stand-in itself") << "\u240A\nb"
+                                     << "\u240A\u240Ab";
 }
 
 // A text holding a line break stays one editor line, so that every later text keeps its
@@ -205,11 +211,16 @@ void TestWriteBack::extraLinesWithoutStep_data()
 {
     QTest::addColumn<QString>("dX");
     QTest::addColumn<QString>("dY");
-    QTest::newRow("both 0.00") << "0.00" << "0.00";
-    QTest::newRow("no numbers") << "abc" << "";
-    QTest::newRow("below 0.001") << "0.0009" << "-0.0009";
-    QTest::newRow("nan and inf") << "nan" << "inf";
-    QTest::newRow("minus inf and NaN") << "-inf" << "NaN";
+    QTest::newRow("both 0.00") << "0.00"
+                               << "0.00";
+    QTest::newRow("no numbers") << "abc"
+                                << "";
+    QTest::newRow("below 0.001") << "0.0009"
+                                 << "-0.0009";
+    QTest::newRow("nan and inf") << "nan"
+                                 << "inf";
+    QTest::newRow("minus inf and NaN") << "-inf"
+                                       << "NaN";
 }
 
 void TestWriteBack::extraLinesWithoutStep()
@@ -236,7 +247,8 @@ void TestWriteBack::noTextLeftToCopy()
     setLines({"", "", "Z"});
     update();  // both texts deleted; their records stay without handles
     QCOMPARE(f->messages.messages,
-             QStringList{"コピー元にできる TEXT が図面に残っていないため、1 行を書き込みませんでした．[取得]で TEXT を選び直してください．"});
+             QStringList{"コピー元にできる TEXT が図面に残っていないため、1 行を書き込みませんでした．[取得]で TEXT "
+                         "を選び直してください．"});
     setLines({"X", "Y", "Z"});
     f->drawing.clearWrites();
     f->messages.messages.clear();
@@ -247,7 +259,8 @@ void TestWriteBack::noTextLeftToCopy()
     QVERIFY(f->drawing.textHandles().empty());
     // The three lines could not be written: the user is told how many.
     QCOMPARE(f->messages.messages,
-             QStringList{"コピー元にできる TEXT が図面に残っていないため、3 行を書き込みませんでした．[取得]で TEXT を選び直してください．"});
+             QStringList{"コピー元にできる TEXT が図面に残っていないため、3 行を書き込みませんでした．[取得]で TEXT "
+                         "を選び直してください．"});
     QCOMPARE(textList.size(), 2);
 }
 
@@ -278,7 +291,7 @@ void TestWriteBack::abortStopsRun()
         [&] {
             progress = f->form.Label2->text();
             runShown = !f->form.Label2->isHidden() && f->form.SpeedButton3->isHidden()
-                       && f->form.SpeedButton5->isEnabled() && f->form.runFlag;
+                && f->form.SpeedButton5->isEnabled() && f->form.runFlag;
             f->form.SpeedButton5->click();
         },
         Qt::QueuedConnection);
@@ -455,7 +468,8 @@ void TestWriteBack::untiedListAsksForAFetch()
     QTest::keyClick(f->form.Memo1, Qt::Key_Return, Qt::ControlModifier);
 
     QCOMPARE(f->messages.messages,
-             QStringList{"行と図面の TEXT の対応がなくなったため、処理を中止しました．[取得]で TEXT を選び直してください．"});
+             QStringList{
+                 "行と図面の TEXT の対応がなくなったため、処理を中止しました．[取得]で TEXT を選び直してください．"});
     QVERIFY(f->drawing.writes().empty());
     QCOMPARE(f->textOf(h[0]), u"L0"s);
 

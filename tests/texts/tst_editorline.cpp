@@ -13,10 +13,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("back");  // what the line stands for
-        QTest::newRow("plain") << "表 a\t" << "表 a\t" << "表 a\t";
-        QTest::newRow("breaks") << "a\r\nb\u2028c\u2029" << "a\u240D\u240Ab\u2424c\u204B" << "a\r\nb\u2028c\u2029";
-        QTest::newRow("editor's own markers") << "a\uFDD0b\uFDD1" << "a\uFFFDb\uFFFD" << "a\uFFFDb\uFFFD";
-        QTest::newRow("stand-in in the text") << "\u240A" << "\u240A" << "\n";
+        QTest::newRow("plain") << "表 a\t"
+                               << "表 a\t"
+                               << "表 a\t";
+        QTest::newRow("breaks") << "a\r\nb\u2028c\u2029"
+                                << "a\u240D\u240Ab\u2424c\u204B"
+                                << "a\r\nb\u2028c\u2029";
+        QTest::newRow("editor's own markers") << "a\uFDD0b\uFDD1"
+                                              << "a\uFFFDb\uFFFD"
+                                              << "a\uFFFDb\uFFFD";
+        QTest::newRow("stand-in in the text") << "\u240A"
+                                              << "\u240A"
+                                              << "\n";
     }
     void mapsBreaks()
     {

@@ -44,22 +44,26 @@ void TestPelkoUnit::sortTexts_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("x ascending") << 0 << records({{"3", 3, 0}, {"1", 1, 0}, {"2", 2, 0}}) << QStringList{"1", "2", "3"};
-    QTest::newRow("y descending") << 1 << records({{"1", 0, 1}, {"3", 0, 3}, {"2", 0, 2}}) << QStringList{"3", "2", "1"};
-    QTest::newRow("x ascending, a cycle and a fixed record") << 0 << records({{"4", 4, 0}, {"1", 1, 0}, {"3", 3, 0}, {"2", 2, 0}})
-                                                             << QStringList{"1", "2", "3", "4"};
-    QTest::newRow("x reversed six") << 0 << records({{"6", 6, 0}, {"5", 5, 0}, {"4", 4, 0}, {"3", 3, 0}, {"2", 2, 0}, {"1", 1, 0}})
-                                    << QStringList{"1", "2", "3", "4", "5", "6"};
+    QTest::newRow("y descending") << 1 << records({{"1", 0, 1}, {"3", 0, 3}, {"2", 0, 2}})
+                                  << QStringList{"3", "2", "1"};
+    QTest::newRow("x ascending, a cycle and a fixed record")
+        << 0 << records({{"4", 4, 0}, {"1", 1, 0}, {"3", 3, 0}, {"2", 2, 0}}) << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("x reversed six")
+        << 0 << records({{"6", 6, 0}, {"5", 5, 0}, {"4", 4, 0}, {"3", 3, 0}, {"2", 2, 0}, {"1", 1, 0}})
+        << QStringList{"1", "2", "3", "4", "5", "6"};
     // Equal keys are not exchanged with each other, yet the exchange order moves them.
-    QTest::newRow("x equal keys") << 0 << records({{"B1", 5, 0}, {"B2", 5, 0}, {"A", 1, 0}}) << QStringList{"A", "B2", "B1"};
-    QTest::newRow("y equal keys") << 1 << records({{"B1", 0, 5}, {"B2", 0, 5}, {"A", 0, 9}}) << QStringList{"A", "B2", "B1"};
+    QTest::newRow("x equal keys") << 0 << records({{"B1", 5, 0}, {"B2", 5, 0}, {"A", 1, 0}})
+                                  << QStringList{"A", "B2", "B1"};
+    QTest::newRow("y equal keys") << 1 << records({{"B1", 0, 5}, {"B2", 0, 5}, {"A", 0, 9}})
+                                  << QStringList{"A", "B2", "B1"};
     QTest::newRow("mode 2 unchanged") << 2 << records({{"3", 3, 0}, {"1", 1, 0}}) << QStringList{"3", "1"};
     QTest::newRow("negative mode unchanged") << -1 << records({{"3", 3, 0}, {"1", 1, 0}}) << QStringList{"3", "1"};
-    QTest::newRow("auto column: top to bottom") << 3 << records({{"low", 2, 1}, {"top", 2, 9}, {"mid", 2, 5}})
-                                                << QStringList{"top", "mid", "low"};
-    QTest::newRow("auto row: left to right") << 3 << records({{"r", 9, 4}, {"l", 1, 4}, {"m", 5, 4}})
-                                             << QStringList{"l", "m", "r"};
-    QTest::newRow("auto equal spread: top to bottom") << 7 << records({{"a", 0, 0}, {"b", 4, 4}})
-                                                      << QStringList{"b", "a"};
+    QTest::newRow("auto column: top to bottom")
+        << 3 << records({{"low", 2, 1}, {"top", 2, 9}, {"mid", 2, 5}}) << QStringList{"top", "mid", "low"};
+    QTest::newRow("auto row: left to right")
+        << 3 << records({{"r", 9, 4}, {"l", 1, 4}, {"m", 5, 4}}) << QStringList{"l", "m", "r"};
+    QTest::newRow("auto equal spread: top to bottom")
+        << 7 << records({{"a", 0, 0}, {"b", 4, 4}}) << QStringList{"b", "a"};
 }
 
 void TestPelkoUnit::sortTexts()

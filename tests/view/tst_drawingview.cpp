@@ -1,8 +1,8 @@
 #include "app/Rore23_PelkoUnit.h"
-#include "view/drawingview.h"
 #include "common/recordingmessages.h"
 #include "drawingfixture.h"
 #include "texts/PelkoUnit.h"
+#include "view/drawingview.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -276,7 +276,8 @@ void TestDrawingView::zoomToExtents()
     canvas().zoomToExtents();
     const QRectF extents = canvas().extents().value();
     QVERIFY(extents.left() <= 0 && extents.right() > 60 && extents.top() <= -5 && extents.bottom() >= 2.5);
-    const QRectF shown = QRectF(canvas().toScreen(extents.topLeft()), canvas().toScreen(extents.bottomRight())).normalized();
+    const QRectF shown =
+        QRectF(canvas().toScreen(extents.topLeft()), canvas().toScreen(extents.bottomRight())).normalized();
     QVERIFY(QRectF(canvas().rect()).contains(shown));
     const double share = std::max(shown.width() / canvas().width(), shown.height() / canvas().height());
     QVERIFY2(std::abs(share - 0.9) < 0.01, qPrintable(QString::number(share)));
@@ -315,8 +316,10 @@ void TestDrawingView::arcsTurnTheWayTheyAreDrawn()
 {
     // A quarter arc from 0 to 90 degrees stays in the first quadrant of its centre; drawn
     // the wrong way round it would reach around the other three.
-    QVERIFY(view->openDrawing(write("arc.dxf", fixture::drawing("0 ARC\n5 2A\n8 0\n10 0\n20 0\n30 0\n40 10\n50 0\n51 90\n"
-                                                               "0 LWPOLYLINE\n5 2B\n8 0\n90 2\n70 0\n10 20\n20 0\n42 1\n10 24\n20 0\n"))));
+    QVERIFY(view->openDrawing(
+        write("arc.dxf",
+              fixture::drawing("0 ARC\n5 2A\n8 0\n10 0\n20 0\n30 0\n40 10\n50 0\n51 90\n"
+                               "0 LWPOLYLINE\n5 2B\n8 0\n90 2\n70 0\n10 20\n20 0\n42 1\n10 24\n20 0\n"))));
     const QRectF arc = canvas().outlineOf(idOf("2A")).value().boundingRect();
     const QPointF centre = canvas().toScreen(QPointF(0, 0));
     QVERIFY(arc.left() >= centre.x() - 1 && arc.bottom() <= centre.y() + 1);
@@ -339,11 +342,14 @@ void TestDrawingView::textPlacement_data()
     QTest::newRow("right: ends at the alignment point") << "10 0\n20 0\n30 0\n72 2\n" + at11 << "right" << 10.0;
     QTest::newRow("centre: centred on it") << "10 0\n20 0\n30 0\n72 1\n" + at11 << "centreX" << 10.0;
     QTest::newRow("top left: the top on it") << "10 0\n20 0\n30 0\n73 3\n" + at11 << "top" << 0.0;
-    QTest::newRow("middle centre: the capitals' middle on it") << "10 0\n20 0\n30 0\n72 1\n73 2\n" + at11 << "top"
-                                                               << 1.25;
-    QTest::newRow("fit: from 10 to 11") << "10 0\n20 0\n30 0\n72 5\n11 30\n21 0\n31 0\n" << "width" << 30.0;
-    QTest::newRow("width factor") << at10 + "41 0.5\n" << "widthRatio" << 0.5;
-    QTest::newRow("rotated a quarter turn: reads upwards") << at10 + "50 90\n" << "heightRatio" << 1.0;
+    QTest::newRow("middle centre: the capitals' middle on it")
+        << "10 0\n20 0\n30 0\n72 1\n73 2\n" + at11 << "top" << 1.25;
+    QTest::newRow("fit: from 10 to 11") << "10 0\n20 0\n30 0\n72 5\n11 30\n21 0\n31 0\n"
+                                        << "width" << 30.0;
+    QTest::newRow("width factor") << at10 + "41 0.5\n"
+                                  << "widthRatio" << 0.5;
+    QTest::newRow("rotated a quarter turn: reads upwards") << at10 + "50 90\n"
+                                                           << "heightRatio" << 1.0;
 }
 
 void TestDrawingView::textPlacement()
@@ -353,7 +359,8 @@ void TestDrawingView::textPlacement()
     QFETCH(double, expected);
     // The same string once plain at the left, once placed as the row says.
     const QString plain = QStringLiteral("0 TEXT\n5 4A\n8 0\n10 0\n20 -20\n30 0\n40 2.5\n1 HEH\n");
-    QVERIFY(view->openDrawing(write("placed.dxf", fixture::drawing(plain + "0 TEXT\n5 4B\n8 0\n40 2.5\n1 HEH\n" + placement))));
+    QVERIFY(view->openDrawing(
+        write("placed.dxf", fixture::drawing(plain + "0 TEXT\n5 4B\n8 0\n40 2.5\n1 HEH\n" + placement))));
     const auto worldBox = [this](const QString& handle) {
         const QRectF screen = canvas().outlineOf(idOf(handle)).value().boundingRect();
         return QRectF(canvas().toWorld(screen.bottomLeft()), canvas().toWorld(screen.topRight()));
@@ -394,7 +401,8 @@ void TestDrawingView::windowSelection_data()
     // AAA spans about x 0..7 and BBB 20..27, both y 0..2.5; the line runs at y -5.
     QTest::newRow("to the right: both texts inside, the line inside is no text")
         << QPointF(-2, 6) << QPointF(35, -8) << QStringList{"1A", "1B"};
-    QTest::newRow("to the right: a text half inside is left out") << QPointF(-2, 6) << QPointF(23, -1) << QStringList{"1A"};
+    QTest::newRow("to the right: a text half inside is left out")
+        << QPointF(-2, 6) << QPointF(23, -1) << QStringList{"1A"};
     QTest::newRow("to the left: a text the window touches is taken")
         << QPointF(23, -1) << QPointF(-2, 6) << QStringList{"1A", "1B"};
     QTest::newRow("to the left, touching nothing") << QPointF(40, 5) << QPointF(30, -1) << QStringList{};
@@ -574,7 +582,8 @@ void TestDrawingView::badFileKeepsTheDrawingShown()
     QSignalSpy opened(view.get(), &DrawingView::drawingOpened);
     QVERIFY(!view->openDrawing(write("bad.dxf", "  0\nSECTION\nnot a group code\nENTITIES\n")));
     QCOMPARE(messages->errors.size(), 1);
-    QVERIFY2(messages->errors[0].contains("bad.dxf") && messages->errors[0].contains("3 行目"), qPrintable(messages->errors[0]));
+    QVERIFY2(messages->errors[0].contains("bad.dxf") && messages->errors[0].contains("3 行目"),
+             qPrintable(messages->errors[0]));
     QCOMPARE(connector->document(), shown);
     QCOMPARE(canvas().document(), shown);
     QVERIFY(canvas().isDrawn(idOf("1A")));
@@ -746,7 +755,8 @@ void TestDrawingView::saveAsKeepsWhatCannotBeSavedInPlace()
 
     press(QKeySequence::Save);
     QCOMPARE(messages->errors.size(), 1);
-    QVERIFY2(messages->errors[0].startsWith(path + ": ") && messages->errors[0].endsWith("「名前を付けて保存」で別の名前か場所に保存できます。"),
+    QVERIFY2(messages->errors[0].startsWith(path + ": ")
+                 && messages->errors[0].endsWith("「名前を付けて保存」で別の名前か場所に保存できます。"),
              qPrintable(messages->errors[0]));
     QVERIFY(view->isWindowModified());
 
@@ -834,8 +844,9 @@ void TestDrawingView::changeOnDiskIsNoticed()
     modifyText("1A", "window edit");
     applyElsewhere(path, "1D", "second change");
     QTRY_COMPARE(stringOf("1D"), QStringLiteral("second change"));
-    QCOMPARE(second.text, QStringLiteral("図面「pick.dxf」は他のプログラムで変更されました。読み込み直しますか？\n"
-                                         "読み込み直すと、この図面ウィンドウでの変更は失われます。"));
+    QCOMPARE(second.text,
+             QStringLiteral("図面「pick.dxf」は他のプログラムで変更されました。読み込み直しますか？\n"
+                            "読み込み直すと、この図面ウィンドウでの変更は失われます。"));
     QCOMPARE(stringOf("1A"), QStringLiteral("AAA"));
     QVERIFY(!view->isDrawingModified());
 }

@@ -1,5 +1,5 @@
-#include "view/entityshape.h"
 #include "drawingfixture.h"
+#include "view/entityshape.h"
 
 #include <QTest>
 
@@ -77,14 +77,14 @@ void TestEntityShape::outlines_data()
         << QList<QPointF>{{1, 2}, {3, 4}} << QList<double>{0, 0} << false << QPointF(0, 0) << QPointF(-1, 0);
     QTest::newRow("2-D polyline with its vertices, a spline frame point left out")
         << "0 POLYLINE\n8 0\n66 1\n70 1\n10 0\n20 0\n30 2\n" + vertex(0, 0, 0.5) + vertex(4, 0) + vertex(9, 9, 0, 16)
-               + vertex(4, 3) + "0 SEQEND\n8 0\n"
+            + vertex(4, 3) + "0 SEQEND\n8 0\n"
         << QList<QPointF>{{0, 0}, {4, 0}, {4, 3}} << QList<double>{0.5, 0, 0} << true << QPointF(0, 0) << QPointF(1, 0);
     QTest::newRow("3-D polyline, drawn straight")
         << "0 POLYLINE\n8 0\n66 1\n70 8\n10 0\n20 0\n30 0\n" + vertex(0, 0, 0.5) + vertex(4, 1) + "0 SEQEND\n8 0\n"
         << QList<QPointF>{{0, 0}, {4, 1}} << QList<double>{0, 0} << false << QPointF(0, 0) << QPointF(1, 0);
-    QTest::newRow("circle: two half circles") << "0 CIRCLE\n8 0\n10 5\n20 6\n30 0\n40 2\n"
-                                              << QList<QPointF>{{7, 6}, {3, 6}} << QList<double>{1, 1} << true
-                                              << QPointF(0, 0) << QPointF(1, 0);
+    QTest::newRow("circle: two half circles")
+        << "0 CIRCLE\n8 0\n10 5\n20 6\n30 0\n40 2\n"
+        << QList<QPointF>{{7, 6}, {3, 6}} << QList<double>{1, 1} << true << QPointF(0, 0) << QPointF(1, 0);
     QTest::newRow("quarter arc") << "0 ARC\n8 0\n10 0\n20 0\n30 0\n40 10\n50 0\n51 90\n"
                                  << QList<QPointF>{{10, 0}, {0, 10}} << QList<double>{quarter, 0} << false
                                  << QPointF(0, 0) << QPointF(1, 0);
@@ -133,8 +133,9 @@ void TestEntityShape::texts_data()
     QTest::addColumn<double>("span");
 
     const QString base = QStringLiteral("0 TEXT\n8 0\n40 2.5\n1 %1\n");
-    QTest::newRow("left: the insertion point") << base.arg("L") + "10 1\n20 2\n30 0\n11 8\n21 8\n31 0\n"
-                                              << "L" << QPointF(1, 2) << QPointF(1, 0) << QPointF(0, 1) << 0 << 0 << 0.0;
+    QTest::newRow("left: the insertion point")
+        << base.arg("L") + "10 1\n20 2\n30 0\n11 8\n21 8\n31 0\n"
+        << "L" << QPointF(1, 2) << QPointF(1, 0) << QPointF(0, 1) << 0 << 0 << 0.0;
     QTest::newRow("middle centre: the alignment point")
         << base.arg("M") + "10 0\n20 0\n30 0\n72 1\n73 2\n11 5\n21 6\n31 0\n"
         << "M" << QPointF(5, 6) << QPointF(1, 0) << QPointF(0, 1) << 1 << 2 << 0.0;
@@ -147,9 +148,9 @@ void TestEntityShape::texts_data()
                          << "F" << QPointF(1, 1) << QPointF(1, 0) << QPointF(0, 1) << 5 << 0 << 4.0;
     QTest::newRow("mirrored plane") << base.arg("W") + "10 1\n20 2\n30 0\n210 0\n220 0\n230 -1\n"
                                     << "W" << QPointF(-1, 2) << QPointF(-1, 0) << QPointF(0, 1) << 0 << 0 << 0.0;
-    QTest::newRow("unknown justification: drawn as left") << base.arg("U") + "10 1\n20 2\n30 0\n72 9\n11 5\n21 5\n31 0\n"
-                                                          << "U" << QPointF(1, 2) << QPointF(1, 0) << QPointF(0, 1) << 0
-                                                          << 0 << 0.0;
+    QTest::newRow("unknown justification: drawn as left")
+        << base.arg("U") + "10 1\n20 2\n30 0\n72 9\n11 5\n21 5\n31 0\n"
+        << "U" << QPointF(1, 2) << QPointF(1, 0) << QPointF(0, 1) << 0 << 0 << 0.0;
 }
 
 void TestEntityShape::texts()
@@ -184,7 +185,8 @@ void TestEntityShape::notDrawn_data()
     QTest::newRow("text without height") << "0 TEXT\n8 0\n10 0\n20 0\n30 0\n40 0\n1 t\n";
     QTest::newRow("circle without radius") << "0 CIRCLE\n8 0\n10 0\n20 0\n30 0\n40 0\n";
     QTest::newRow("malformed coordinate") << "0 LINE\n8 0\n10 abc\n20 0\n30 0\n11 1\n21 1\n31 0\n";
-    QTest::newRow("polyface mesh") << "0 POLYLINE\n8 0\n66 1\n70 64\n10 0\n20 0\n30 0\n" + vertex(0, 0) + "0 SEQEND\n8 0\n";
+    QTest::newRow("polyface mesh") << "0 POLYLINE\n8 0\n66 1\n70 64\n10 0\n20 0\n30 0\n" + vertex(0, 0)
+            + "0 SEQEND\n8 0\n";
 }
 
 void TestEntityShape::notDrawn()
@@ -203,10 +205,10 @@ void TestEntityShape::bulgeArcs_data()
     QTest::addColumn<double>("startAngle");
     QTest::addColumn<double>("sweep");
 
-    QTest::newRow("half circle, counter-clockwise below the chord") << QPointF(0, 0) << QPointF(2, 0) << 1.0 << QPointF(1, 0)
-                                                                    << 1.0 << pi << pi;
-    QTest::newRow("half circle, clockwise above it") << QPointF(0, 0) << QPointF(2, 0) << -1.0 << QPointF(1, 0) << 1.0
-                                                     << pi << -pi;
+    QTest::newRow("half circle, counter-clockwise below the chord")
+        << QPointF(0, 0) << QPointF(2, 0) << 1.0 << QPointF(1, 0) << 1.0 << pi << pi;
+    QTest::newRow("half circle, clockwise above it")
+        << QPointF(0, 0) << QPointF(2, 0) << -1.0 << QPointF(1, 0) << 1.0 << pi << -pi;
     QTest::newRow("quarter circle") << QPointF(1, 0) << QPointF(0, 1) << std::tan(pi / 8) << QPointF(0, 0) << 1.0 << 0.0
                                     << pi / 2;
 }

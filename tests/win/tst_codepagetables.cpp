@@ -12,9 +12,10 @@ using namespace cad;
 
 namespace {
 
-const unsigned kPages[] = {874,   932,   936,   949,   950,   1250,  1251,  1252,  1253,  1254,  1255, 1256, 1257, 1258,
-                           437,   850,   852,   855,   857,   860,   861,   862,   863,   864,   865,  866,  869,
-                           28591, 28592, 28593, 28594, 28595, 28596, 28597, 28598, 28599, 28603, 28605, 10000, 20127};
+const unsigned kPages[] = {874,   932,   936,   949,   950,   1250,  1251,  1252,  1253,  1254,
+                           1255,  1256,  1257,  1258,  437,   850,   852,   855,   857,   860,
+                           861,   862,   863,   864,   865,   866,   869,   28591, 28592, 28593,
+                           28594, 28595, 28596, 28597, 28598, 28599, 28603, 28605, 10000, 20127};
 
 }  // namespace
 
@@ -42,10 +43,13 @@ private slots:
             wchar_t lenient[4];
             const int size = int(bytes.size());
             const bool defined = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, strict, 4) > 0;
-            const QString theirs = QString::fromWCharArray(lenient, MultiByteToWideChar(page, 0, bytes.data(), size, lenient, 4));
+            const QString theirs = QString::fromWCharArray(
+                lenient, MultiByteToWideChar(page, 0, bytes.data(), size, lenient, 4));
             bool ours = true;
             if (table->decode(bytes, ours) != theirs || ours != defined)
-                differences << QStringLiteral("%1 reads as %2").arg(QString::fromLatin1(bytes.toHex()), QString::fromLatin1(theirs.toUtf8().toHex()));
+                differences << QStringLiteral("%1 reads as %2")
+                                   .arg(QString::fromLatin1(bytes.toHex()),
+                                        QString::fromLatin1(theirs.toUtf8().toHex()));
         };
         for (int b = 0; b < 256; ++b) {
             read(QByteArray(1, char(b)));
@@ -63,15 +67,19 @@ private slots:
             const int size = WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, &unit, 1, bytes, 8, nullptr, &usedDefault);
             // What DXF strings may hold: bytes that read back as the character.
             wchar_t back[4];
-            const bool held = size > 0 && !usedDefault && MultiByteToWideChar(page, 0, bytes, size, back, 4) == 1 && back[0] == unit;
+            const bool held = size > 0 && !usedDefault && MultiByteToWideChar(page, 0, bytes, size, back, 4) == 1
+                && back[0] == unit;
             const QByteArray theirs = held ? QByteArray(bytes, size) : QByteArray();
             bool complete = true;
             const QChar c = QChar(char16_t(u));
             const QByteArray ours = table->encode(QStringView(&c, 1), complete);
             if ((complete ? ours : QByteArray()) != theirs)
-                differences << QStringLiteral("U+%1 writes %2").arg(u, 4, 16, QLatin1Char('0')).arg(QString::fromLatin1(theirs.toHex()));
+                differences << QStringLiteral("U+%1 writes %2")
+                                   .arg(u, 4, 16, QLatin1Char('0'))
+                                   .arg(QString::fromLatin1(theirs.toHex()));
         }
-        qInfo("code page %u: %d byte sequences and 65536 UTF-16 units compared, %lld differ", page, sequences, differences.size());
+        qInfo("code page %u: %d byte sequences and 65536 UTF-16 units compared, %lld differ", page, sequences,
+              differences.size());
         QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 8).join(u'\n')));
     }
 };

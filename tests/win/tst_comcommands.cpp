@@ -102,9 +102,12 @@ void TestComCommands::fetchHostErrorIsReported_data()
 {
     QTest::addColumn<QString>("member");
     QTest::addColumn<QString>("object");
-    QTest::newRow("before the pick: WindowState") << "WindowState" << "";
-    QTest::newRow("after the pick: Count") << "Count" << "ssTemp";
-    QTest::newRow("reading a picked text") << "TextString" << "";
+    QTest::newRow("before the pick: WindowState") << "WindowState"
+                                                  << "";
+    QTest::newRow("after the pick: Count") << "Count"
+                                           << "ssTemp";
+    QTest::newRow("reading a picked text") << "TextString"
+                                           << "";
 }
 
 void TestComCommands::fetchHostErrorIsReported()

@@ -71,8 +71,11 @@ void TestExeResources::versionInformation()
     UINT length = 0;
     QVERIFY(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
     const QStringList parts = QStringLiteral(PELKO_VERSION).split(u'.');
-    QCOMPARE(QStringLiteral("%1.%2.%3").arg(HIWORD(fixed->dwFileVersionMS)).arg(LOWORD(fixed->dwFileVersionMS))
-                 .arg(HIWORD(fixed->dwFileVersionLS)), parts.join(u'.'));
+    QCOMPARE(QStringLiteral("%1.%2.%3")
+                 .arg(HIWORD(fixed->dwFileVersionMS))
+                 .arg(LOWORD(fixed->dwFileVersionMS))
+                 .arg(HIWORD(fixed->dwFileVersionLS)),
+             parts.join(u'.'));
     QCOMPARE(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
 }
 

@@ -103,11 +103,21 @@ void TestFakeCadStrict::refusesWithReason()
     IDispatch* object = call < 4 || call == 6 || call == 7 ? text.get() : document.get();
     BadCall bad;
     switch (call) {
-    case 0: bad = {L"TextString", DISPATCH_PROPERTYPUT, Args(win::StringValue(u"B")), false}; break;
-    case 1: bad = {L"TextString", DISPATCH_PROPERTYPUT, Args(win::Int32Value(5)), true}; break;
-    case 2: bad = {L"InsertionPoint", DISPATCH_PROPERTYPUT, Args(Doubles({1, 2})), true}; break;
-    case 3: bad = {L"InsertionPoint", DISPATCH_PROPERTYPUT, Args(Doubles({1, 2, 3, 4})), true}; break;
-    case 4: bad = {L"HandleToObject", DISPATCH_METHOD, {}, false}; break;
+    case 0:
+        bad = {L"TextString", DISPATCH_PROPERTYPUT, Args(win::StringValue(u"B")), false};
+        break;
+    case 1:
+        bad = {L"TextString", DISPATCH_PROPERTYPUT, Args(win::Int32Value(5)), true};
+        break;
+    case 2:
+        bad = {L"InsertionPoint", DISPATCH_PROPERTYPUT, Args(Doubles({1, 2})), true};
+        break;
+    case 3:
+        bad = {L"InsertionPoint", DISPATCH_PROPERTYPUT, Args(Doubles({1, 2, 3, 4})), true};
+        break;
+    case 4:
+        bad = {L"HandleToObject", DISPATCH_METHOD, {}, false};
+        break;
     case 5: {
         std::vector<win::Variant> two;
         two.push_back(win::Int32Value(0));
@@ -115,9 +125,15 @@ void TestFakeCadStrict::refusesWithReason()
         bad = {L"Regen", DISPATCH_METHOD, std::move(two), false};
         break;
     }
-    case 6: bad = {L"Copy", DISPATCH_PROPERTYGET, {}, false}; break;
-    case 7: bad = {L"Handle", DISPATCH_PROPERTYPUT, Args(win::StringValue(u"1")), true}; break;
-    default: bad = {L"HandleToObject", DISPATCH_METHOD, Args(win::StringValue(u"FFFF0")), false}; break;
+    case 6:
+        bad = {L"Copy", DISPATCH_PROPERTYGET, {}, false};
+        break;
+    case 7:
+        bad = {L"Handle", DISPATCH_PROPERTYPUT, Args(win::StringValue(u"1")), true};
+        break;
+    default:
+        bad = {L"HandleToObject", DISPATCH_METHOD, Args(win::StringValue(u"FFFF0")), false};
+        break;
     }
 
     LPOLESTR name = const_cast<LPOLESTR>(bad.member);
@@ -127,7 +143,8 @@ void TestFakeCadStrict::refusesWithReason()
     for (auto it = bad.arguments.rbegin(); it != bad.arguments.rend(); ++it)
         reversed.push_back(*it->get());
     DISPID putId = DISPID_PROPERTYPUT;
-    DISPPARAMS parameters{reversed.data(), bad.namedPut ? &putId : nullptr, UINT(reversed.size()), bad.namedPut ? 1u : 0u};
+    DISPPARAMS parameters{reversed.data(), bad.namedPut ? &putId : nullptr, UINT(reversed.size()),
+                          bad.namedPut ? 1u : 0u};
     win::Variant result;
     win::ExcepInfo exception;
     UINT badArgument = 0;
@@ -137,7 +154,8 @@ void TestFakeCadStrict::refusesWithReason()
     QCOMPARE(exception.code(), reason);
     const QString description = QString::fromStdU16String(exception.description());
     QVERIFY(!description.isEmpty());
-    PrintSeen(QStringLiteral("fake CAD refuses"), QStringLiteral("0x%1: %2").arg(quint32(reason), 8, 16, QLatin1Char('0')).arg(description));
+    PrintSeen(QStringLiteral("fake CAD refuses"),
+              QStringLiteral("0x%1: %2").arg(quint32(reason), 8, 16, QLatin1Char('0')).arg(description));
 }
 
 void TestFakeCadStrict::unknownMemberIsUnknownName()
@@ -163,7 +181,8 @@ void TestFakeCadStrict::busyProgramTurnsCallsAway()
     const HRESULT first = text->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id);
     QCOMPARE(server->rejectedCalls(), 1);
     QVERIFY(win::TurnedAway(first));
-    PrintSeen(QStringLiteral("busy fake CAD turns a call away with"), QStringLiteral("0x%1").arg(quint32(first), 8, 16, QLatin1Char('0')));
+    PrintSeen(QStringLiteral("busy fake CAD turns a call away with"),
+              QStringLiteral("0x%1").arg(quint32(first), 8, 16, QLatin1Char('0')));
     QCOMPARE(text->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id), first);
     QCOMPARE(server->rejectedCalls(), 2);
     QCOMPARE(text->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id), S_OK);

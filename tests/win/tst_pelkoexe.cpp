@@ -70,12 +70,14 @@ QString CaptionsOf(const Process& process)
 
 void StartPelko(Process& process, const QString& drawing = QString())
 {
-    std::wstring line = L"\"" + QDir::toNativeSeparators(FakeCadServer::programFolder() + "/pelko.exe").toStdWString() + L"\"";
+    std::wstring line = L"\"" + QDir::toNativeSeparators(FakeCadServer::programFolder() + "/pelko.exe").toStdWString()
+        + L"\"";
     if (!drawing.isEmpty())
         line += L" \"" + QDir::toNativeSeparators(drawing).toStdWString() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    QVERIFY(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process.info));
+    QVERIFY(
+        CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process.info));
 }
 
 // The visible top-level window of `process` whose caption starts with `caption`.
@@ -93,7 +95,8 @@ HWND WindowOf(const Process& process, const wchar_t* caption = kCaption)
             GetWindowThreadProcessId(window, &owner);
             wchar_t caption[128] = {};
             GetWindowTextW(window, caption, 128);
-            if (owner == s->id && IsWindowVisible(window) && std::wcsncmp(caption, s->caption, std::wcslen(s->caption)) == 0) {
+            if (owner == s->id && IsWindowVisible(window)
+                && std::wcsncmp(caption, s->caption, std::wcslen(s->caption)) == 0) {
                 s->found = window;
                 return FALSE;
             }
@@ -163,7 +166,8 @@ void TestPelkoExe::roundTripAsTheUserDoesIt()
     const QString other = QString::fromWCharArray(fakecad::kOtherProgram.option);
     if (otherProgram) {
         QCOMPARE(FakeCadServer::runCommand(QStringLiteral("/regserver ") + other), 0);
-        QSettings(ini, QSettings::IniFormat).setValue("Host/ProgID", QString::fromWCharArray(fakecad::kOtherProgram.progId));
+        QSettings(ini, QSettings::IniFormat)
+            .setValue("Host/ProgID", QString::fromWCharArray(fakecad::kOtherProgram.progId));
     }
     const auto unregister = qScopeGuard([&] {
         if (otherProgram)
@@ -245,8 +249,9 @@ void TestPelkoExe::roundTripAsTheUserDoesIt()
         QStringList members;
         for (const FakeWrite& write : cad.writes())
             members << QString::fromStdU16String(write.member);
-        std::fprintf(stderr, "# seen: no write back: writes [%s]; Pelko's windows: %s; in front: %s\n", qPrintable(members.join(',')),
-                     qPrintable(CaptionsOf(pelko)), qPrintable(CaptionOf(GetForegroundWindow())));
+        std::fprintf(stderr, "# seen: no write back: writes [%s]; Pelko's windows: %s; in front: %s\n",
+                     qPrintable(members.join(',')), qPrintable(CaptionsOf(pelko)),
+                     qPrintable(CaptionOf(GetForegroundWindow())));
         QFAIL("no write back");
     }
 
@@ -271,7 +276,8 @@ void TestPelkoExe::secondStartHandsItsDrawingOver()
     const QString drawing = FakeCadServer::programFolder() + "/handed.dxf";
     QFile file(drawing);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n40\n2.5\n1\nHANDED\n0\nENDSEC\n0\nEOF\n");
+    file.write(
+        "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n40\n2.5\n1\nHANDED\n0\nENDSEC\n0\nEOF\n");
     file.close();
 
     Process pelko;

@@ -68,8 +68,8 @@ QString ConsoleText(HANDLE console)
 // going to `output`; its exit code.
 DWORD RunPelkoTexts(const QStringList& arguments, HANDLE output)
 {
-    std::wstring line = L"\"" + QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/pelko-texts.exe")
-                                    .toStdWString() + L"\"";
+    std::wstring line = L"\""
+        + QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/pelko-texts.exe").toStdWString() + L"\"";
     for (const QString& argument : arguments)
         line += L" \"" + QDir::toNativeSeparators(argument).toStdWString() + L"\"";
     STARTUPINFOW startup{};
@@ -149,8 +149,8 @@ void TestPelkoTextsConsole::programInAConsole_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("list") << QStringList{"list", drawing} << 0 << kText;
     QTest::newRow("usage") << QStringList{"list"} << 2 << u"使用法: pelko-texts list 図面.dxf"_qs;
-    QTest::newRow("error naming the file") << QStringList{"list", dir.filePath(u"無い-한글.dxf"_qs)} << 1
-                                           << u"無い-한글.dxf"_qs;
+    QTest::newRow("error naming the file")
+        << QStringList{"list", dir.filePath(u"無い-한글.dxf"_qs)} << 1 << u"無い-한글.dxf"_qs;
 }
 
 void TestPelkoTextsConsole::programInAConsole()

@@ -95,8 +95,9 @@ void TestWidthParity::listDifferences()
     const QList<QString> kana = KanaSequences();
     ListDifferences(QStringLiteral("full width"), units, Width(TableToFullWidth), Width(ToFullWidth));
     ListDifferences(QStringLiteral("half width"), units, Width(TableToHalfWidth), Width(ToHalfWidth));
-    ListDifferences(QStringLiteral("upper case"), units, [](QString t) { return TableUpperUnits(t); },
-                    [](QString t) { return UpperUnits(t); });
+    ListDifferences(
+        QStringLiteral("upper case"), units, [](QString t) { return TableUpperUnits(t); },
+        [](QString t) { return UpperUnits(t); });
     ListDifferences(QStringLiteral("kana to full width"), kana, Width(TableToFullWidth), Width(ToFullWidth));
     ListDifferences(QStringLiteral("kana to half width"), kana, Width(TableToHalfWidth), Width(ToHalfWidth));
 }

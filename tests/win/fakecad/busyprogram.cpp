@@ -8,7 +8,7 @@ namespace {
 
 class RejectingFilter final : public IMessageFilter {
 public:
-    RejectingFilter(FakeCad& cad, IDispatch* control) : cad_(cad), control_(control) {}
+    RejectingFilter(FakeCad& cad, IDispatch* control) : cad_(cad), control_(control) { }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
     {

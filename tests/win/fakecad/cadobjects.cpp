@@ -21,8 +21,7 @@ std::wstring W(const std::u16string& text)
 }
 
 // Runs a member of the drawing; its errors become faults with the drawing's text.
-template <class F>
-auto Drawing(F&& f) -> decltype(f())
+template <class F> auto Drawing(F&& f) -> decltype(f())
 {
     try {
         return f();
@@ -43,7 +42,10 @@ Member Get(const wchar_t* name, std::function<void(VARIANT&)> get)
 Member GetPut(const wchar_t* name, ArgType type, std::function<void(VARIANT&)> get,
               std::function<void(const VARIANT&)> put)
 {
-    return {name, Access::GetPut, {type}, [get](const Arguments&, VARIANT& r) { Drawing([&] { get(r); }); },
+    return {name,
+            Access::GetPut,
+            {type},
+            [get](const Arguments&, VARIANT& r) { Drawing([&] { get(r); }); },
             [put](const Arguments& a, VARIANT&) { Drawing([&] { put(*a[0]); }); }};
 }
 
@@ -73,7 +75,8 @@ void AddEntityMembers(std::vector<Member>& members, const IID& textIid, const st
     members.push_back(Get(L"EntityName", [e](VARIANT& r) { SetString(r, W(e->EntityName())); }));
     members.push_back(Get(L"Handle", [e](VARIANT& r) { SetString(r, W(e->Handle())); }));
     members.push_back(Get(L"Layer", [e](VARIANT& r) { SetString(r, W(e->Layer())); }));
-    members.push_back(Method(L"Copy", {}, [e, &textIid](const Arguments&, VARIANT& r) { SetObject(r, NewEntity(textIid, e->Copy())); }));
+    members.push_back(Method(
+        L"Copy", {}, [e, &textIid](const Arguments&, VARIANT& r) { SetObject(r, NewEntity(textIid, e->Copy())); }));
     members.push_back(Method(L"Update", {}, [e](const Arguments&, VARIANT&) { e->Update(); }));
     members.push_back(Method(L"Delete", {}, [e](const Arguments&, VARIANT&) { e->Delete(); }));
 }
@@ -180,7 +183,9 @@ IDispatch* NewSelectionSets(FakeCad& cad, std::shared_ptr<host::AcadSelectionSet
                    SetObject(r, NewSelectionSet(cad, s->Item(int32_t(IntegerArg(*a[0])))));
                }),
         Method(L"Add", {ArgType::String},
-               [s, &cad](const Arguments& a, VARIANT& r) { SetObject(r, NewSelectionSet(cad, s->Add(U16(StringArg(*a[0]))))); }),
+               [s, &cad](const Arguments& a, VARIANT& r) {
+                   SetObject(r, NewSelectionSet(cad, s->Add(U16(StringArg(*a[0])))));
+               }),
     });
 }
 
@@ -206,7 +211,8 @@ IDispatch* NewDocument(FakeCad& cad, std::shared_ptr<host::AcadDocument> d)
                [d, &cad](const Arguments& a, VARIANT& r) {
                    SetObject(r, NewEntity(cad.textIid(), d->HandleToObject(U16(StringArg(*a[0])))));
                }),
-        Method(L"Regen", {ArgType::Integer}, [d](const Arguments& a, VARIANT&) { d->Regen(int32_t(IntegerArg(*a[0]))); }),
+        Method(L"Regen", {ArgType::Integer},
+               [d](const Arguments& a, VARIANT&) { d->Regen(int32_t(IntegerArg(*a[0]))); }),
     });
 }
 
@@ -230,7 +236,7 @@ std::wstring TextsOf(const FakeDrawing& drawing)
     for (const std::u16string& handle : drawing.textHandles()) {
         const FakeText t = drawing.text(handle);
         dump += W(handle) + L'\t' + W(t.text) + L'\t' + W(t.layer) + L'\t' + std::to_wstring(t.alignment) + L'\t'
-                + PointText(t.insertion) + L'\t' + PointText(t.alignmentPoint) + L'\n';
+            + PointText(t.insertion) + L'\t' + PointText(t.alignmentPoint) + L'\n';
     }
     return dump;
 }
@@ -286,7 +292,8 @@ IDispatch* FakeCad::newApplication()
     if (identity_.tellsState) {
         members.push_back(Method(L"GetAcadState", {}, [app](const Arguments&, VARIANT& r) {
             const std::shared_ptr<host::AcadState> state = app()->GetAcadState();
-            SetObject(r, new ServerObject({Get(L"IsQuiescent", [state](VARIANT& v) { SetBool(v, state->IsQuiescent()); })}));
+            SetObject(
+                r, new ServerObject({Get(L"IsQuiescent", [state](VARIANT& v) { SetBool(v, state->IsQuiescent()); })}));
         }));
     }
     return new ServerObject(std::move(members), &identity_.applicationIid);
@@ -307,7 +314,8 @@ IDispatch* FakeCad::newControl(std::function<void()> quit)
                    SetString(r, W(drawing_->addText(t)));
                }),
         Method(L"AddLine", {}, [this](const Arguments&, VARIANT& r) { SetString(r, W(drawing_->addLine())); }),
-        Method(L"Erase", {ArgType::String}, [this](const Arguments& a, VARIANT&) { drawing_->erase(U16(StringArg(*a[0]))); }),
+        Method(L"Erase", {ArgType::String},
+               [this](const Arguments& a, VARIANT&) { drawing_->erase(U16(StringArg(*a[0]))); }),
         Method(L"ScriptPick", {ArgType::String},
                [this](const Arguments& a, VARIANT&) { drawing_->scriptPick(Words(StringArg(*a[0]))); }),
         Method(L"ScriptCancelledPick", {}, [this](const Arguments&, VARIANT&) { drawing_->scriptCancelledPick(); }),
@@ -322,8 +330,11 @@ IDispatch* FakeCad::newControl(std::function<void()> quit)
         Method(L"ActivateDrawing", {ArgType::Integer},
                [this](const Arguments& a, VARIANT&) { drawing_->activateDrawing(int32_t(IntegerArg(*a[0]))); }),
         Method(L"LockLayer", {ArgType::String, ArgType::Integer},
-               [this](const Arguments& a, VARIANT&) { drawing_->lockLayer(U16(StringArg(*a[0])), IntegerArg(*a[1]) != 0); }),
-        Method(L"RejectCalls", {ArgType::Integer}, [this](const Arguments& a, VARIANT&) { rejections = int(IntegerArg(*a[0])); }),
+               [this](const Arguments& a, VARIANT&) {
+                   drawing_->lockLayer(U16(StringArg(*a[0])), IntegerArg(*a[1]) != 0);
+               }),
+        Method(L"RejectCalls", {ArgType::Integer},
+               [this](const Arguments& a, VARIANT&) { rejections = int(IntegerArg(*a[0])); }),
         Get(L"RejectedCalls", [this](VARIANT& r) { SetInteger(r, rejected); }),
         Method(L"StayBusyFor", {ArgType::Integer},
                [this](const Arguments& a, VARIANT&) { drawing_->stayBusyFor(int32_t(IntegerArg(*a[0]))); }),

@@ -54,7 +54,8 @@ int Serve(const fakecad::Identity& identity)
         const fakecad::BusyProgram busy(cad, control);
         DWORD applicationCookie = 0;
         DWORD controlCookie = 0;
-        HRESULT hr = RegisterActiveObject(application, identity.applicationClass, ACTIVEOBJECT_STRONG, &applicationCookie);
+        HRESULT hr = RegisterActiveObject(application, identity.applicationClass, ACTIVEOBJECT_STRONG,
+                                          &applicationCookie);
         if (SUCCEEDED(hr))
             hr = RegisterActiveObject(control, fakecad::kControlClass, ACTIVEOBJECT_STRONG, &controlCookie);
         if (FAILED(hr)) {

@@ -28,8 +28,7 @@ HRESULT SetValue(const std::wstring& key, const wchar_t* name, const std::wstrin
     return HRESULT_FROM_WIN32(status);
 }
 
-template <class T>
-void ReleaseAll(T*& p)
+template <class T> void ReleaseAll(T*& p)
 {
     if (p)
         p->Release();

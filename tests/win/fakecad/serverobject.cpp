@@ -9,11 +9,16 @@ namespace {
 const wchar_t* TypeName(ArgType type)
 {
     switch (type) {
-    case ArgType::String: return L"a string (VT_BSTR)";
-    case ArgType::Integer: return L"an integer (VT_I2 or VT_I4)";
-    case ArgType::Point: return L"a point (VT_ARRAY | VT_R8 of three doubles)";
-    case ArgType::ShortArray: return L"an array of VT_I2";
-    case ArgType::VariantArray: return L"an array of VT_VARIANT";
+    case ArgType::String:
+        return L"a string (VT_BSTR)";
+    case ArgType::Integer:
+        return L"an integer (VT_I2 or VT_I4)";
+    case ArgType::Point:
+        return L"a point (VT_ARRAY | VT_R8 of three doubles)";
+    case ArgType::ShortArray:
+        return L"an array of VT_I2";
+    case ArgType::VariantArray:
+        return L"an array of VT_VARIANT";
     }
     return L"?";
 }
@@ -35,11 +40,16 @@ LONG ElementCount(SAFEARRAY* array)
 bool Matches(const VARIANT& value, ArgType type)
 {
     switch (type) {
-    case ArgType::String: return value.vt == VT_BSTR;
-    case ArgType::Integer: return value.vt == VT_I2 || value.vt == VT_I4;
-    case ArgType::Point: return OneDimension(value, VT_R8) && ElementCount(value.parray) == 3;
-    case ArgType::ShortArray: return OneDimension(value, VT_I2);
-    case ArgType::VariantArray: return OneDimension(value, VT_VARIANT);
+    case ArgType::String:
+        return value.vt == VT_BSTR;
+    case ArgType::Integer:
+        return value.vt == VT_I2 || value.vt == VT_I4;
+    case ArgType::Point:
+        return OneDimension(value, VT_R8) && ElementCount(value.parray) == 3;
+    case ArgType::ShortArray:
+        return OneDimension(value, VT_I2);
+    case ArgType::VariantArray:
+        return OneDimension(value, VT_VARIANT);
     }
     return false;
 }
@@ -137,16 +147,17 @@ void ServerObject::check(const Member& member, WORD flags, const DISPPARAMS& par
     }
     const size_t wanted = put ? 1 : member.access == Access::Method ? member.arguments.size() : 0;
     if (parameters.cArgs != wanted) {
-        throw Fault{DISP_E_BADPARAMCOUNT, name + L" takes " + std::to_wstring(wanted) + L" argument(s), not "
-                                              + std::to_wstring(parameters.cArgs)};
+        throw Fault{DISP_E_BADPARAMCOUNT,
+                    name + L" takes " + std::to_wstring(wanted) + L" argument(s), not "
+                        + std::to_wstring(parameters.cArgs)};
     }
     // DISPPARAMS holds the arguments last first.
     for (size_t i = 0; i < wanted; ++i) {
         const VARIANT& value = parameters.rgvarg[wanted - 1 - i];
         if (!Matches(value, member.arguments[i])) {
-            throw Fault{DISP_E_TYPEMISMATCH, name + L": argument " + std::to_wstring(i + 1) + L" must be "
-                                                 + TypeName(member.arguments[i]) + L", not VARIANT type "
-                                                 + std::to_wstring(value.vt)};
+            throw Fault{DISP_E_TYPEMISMATCH,
+                        name + L": argument " + std::to_wstring(i + 1) + L" must be " + TypeName(member.arguments[i])
+                            + L", not VARIANT type " + std::to_wstring(value.vt)};
         }
         arguments.push_back(&value);
     }
