@@ -34,15 +34,16 @@ package: build
 # The Linux suite once more, built for debugging with AddressSanitizer and
 # UndefinedBehaviorSanitizer: a memory or undefined-behaviour fault fails the run.
 # Leaks of the libraries underneath that the program cannot free are listed in
-# tests/sanitizer/leaks.supp.
+# tests/sanitizer/leaks.supp. The benchmarks are not built, and the checks of the sources
+# and of the Debian package (format_check, layer_check, deb_package) are left to `make test`.
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 test-sanitize: deps
-	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug \
+	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DPELKO_BENCH=OFF \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE)"
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_stack_use_after_return=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/leaks.supp:print_suppressions=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '^(format_check|layer_check|deb_package)$$'
 
 bench:
 	@scripts/install-deps --bench
