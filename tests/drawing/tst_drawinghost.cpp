@@ -7,7 +7,6 @@
 #include <QtTest>
 
 using namespace cad;
-using Point;
 using host::HostError;
 
 namespace {

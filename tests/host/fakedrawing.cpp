@@ -15,7 +15,6 @@
 
 namespace {
 
-using Point;
 using host::HostError;
 
 enum class Kind { Text, Line };

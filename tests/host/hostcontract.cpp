@@ -12,7 +12,6 @@
 #include <utility>
 
 using namespace std::string_literals;
-using Point;
 using host::HostError;
 
 namespace {

@@ -3,7 +3,6 @@
 #include <QTest>
 
 using namespace std::string_literals;
-using Point;
 using host::HostError;
 
 namespace {
