@@ -136,8 +136,8 @@ int runWindow(const QString& path, const QString& ini)
             continue;
         const cad::TextProperties text = document.text(id);
         const int32_t alignment = text.alignment.value_or(0);
-        const cad::Point3& at = alignment == 0 ? text.insertion : text.alignmentPoint;
-        textList.append(Pelko{document.key(id), text.string, Point{at[0], at[1], at[2]}, alignment, text.layer});
+        const Point& at = alignment == 0 ? text.insertion : text.alignmentPoint;
+        textList.append(Pelko{document.key(id), text.string, at, alignment, text.layer});
         lines.append(changed(text.string, 1));
     }
     program.mainForm.Memo1->setLines(lines);

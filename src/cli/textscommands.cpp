@@ -40,8 +40,7 @@ QByteArray listTexts(const cad::DxfDocument& document)
         if (!document.isText(id))
             continue;
         const cad::TextProperties properties = document.text(id);
-        const cad::Point3& point = properties.alignment.value_or(0) == 0 ? properties.insertion
-                                                                         : properties.alignmentPoint;
+        const Point& point = properties.alignment.value_or(0) == 0 ? properties.insertion : properties.alignmentPoint;
         appendUtf8(escapeField(document.key(id)));
         list += '\t';
         appendUtf8(escapeField(properties.layer));

@@ -1,27 +1,11 @@
 #include "tsvfield.h"
 
+#include "common/hexdigits.h"
+#include "common/unitescape.h"
+
 namespace cli {
 
 namespace {
-
-// The UTF-16 unit written in the four hex digits `text` starts with.
-std::optional<char16_t> hexUnit(QStringView text)
-{
-    if (text.size() < 4)
-        return std::nullopt;
-    char16_t unit = 0;
-    for (QChar c : text.first(4)) {
-        const char16_t u = c.unicode();
-        const int digit = u >= '0' && u <= '9' ? u - '0'
-            : u >= 'a' && u <= 'f'             ? u - 'a' + 10
-            : u >= 'A' && u <= 'F'             ? u - 'A' + 10
-                                               : -1;
-        if (digit < 0)
-            return std::nullopt;
-        unit = char16_t(unit * 16 + digit);
-    }
-    return unit;
-}
 
 // Besides the control characters: the line and paragraph separators (tools split lines on
 // them) and the bidirectional embeddings, overrides and isolates (a terminal reorders the
@@ -37,26 +21,22 @@ QString escapeField(QStringView text)
 {
     QString result;
     result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\t') {
-            result += QLatin1String("\\t");
-        } else if (c == u'\n') {
-            result += QLatin1String("\\n");
-        } else if (c == u'\r') {
-            result += QLatin1String("\\r");
-        } else if (c == u'\\') {
-            result += QLatin1String("\\\\");
-        } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            result += c;
-            result += text[++i];
-        } else if (c.category() == QChar::Other_Control || c.isSurrogate() || isLineBreakingOrReordering(c.unicode())) {
-            result += QLatin1String("\\u")
-                + QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
-        } else {
-            result += c;
+    appendEscaped(result, text, [](QChar c) -> std::optional<QString> {
+        switch (c.unicode()) {
+        case u'\t':
+            return QStringLiteral("\\t");
+        case u'\n':
+            return QStringLiteral("\\n");
+        case u'\r':
+            return QStringLiteral("\\r");
+        case u'\\':
+            return QStringLiteral("\\\\");
+        default:
+            if (c.category() == QChar::Other_Control || isLineBreakingOrReordering(c.unicode()))
+                return unicodeEscape(c);
+            return std::nullopt;
         }
-    }
+    });
     return result;
 }
 
@@ -85,10 +65,10 @@ std::optional<QString> unescapeField(QStringView field)
             result += u'\\';
             break;
         case 'u': {
-            const std::optional<char16_t> unit = hexUnit(field.sliced(i + 1));
+            const std::optional<uint32_t> unit = hexNumber(field.sliced(i + 1), 4);
             if (!unit)
                 return std::nullopt;
-            result += QChar(*unit);
+            result += QChar(char16_t(*unit));
             i += 4;
             break;
         }

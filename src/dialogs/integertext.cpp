@@ -1,20 +1,6 @@
 #include "integertext.h"
 
-namespace {
-
-int hexDigitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-}  // namespace
+#include "common/hexdigits.h"
 
 IntegerTextError::IntegerTextError(const QString& text)
     : std::runtime_error(QStringLiteral("'%1' は整数ではありません").arg(text).toStdString())
@@ -47,7 +33,7 @@ std::optional<int32_t> TryParseInteger(QStringView text)
         uint32_t value = 0;
         int significant = 0;
         for (QChar c : digits) {
-            const int d = hexDigitValue(c);
+            const int d = hexDigitValue(c.unicode());
             if (d < 0)
                 return std::nullopt;
             if (significant > 0 || d != 0)

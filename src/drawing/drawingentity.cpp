@@ -116,11 +116,6 @@ template class DrawingEntityBase<host::AcadText>;
 
 namespace {
 
-host::Point3 hostPoint(const Point3& point)
-{
-    return {point[0], point[1], point[2]};
-}
-
 bool stretches(int32_t alignment)
 {
     return alignment == host::acAlignmentAligned || alignment == host::acAlignmentFit;
@@ -159,14 +154,14 @@ void DrawingText::SetAlignment(int32_t alignment)
     hostCall([&] { changeable().setTextAlignment(id_, alignment); });
 }
 
-host::Point3 DrawingText::InsertionPoint() const
+Point DrawingText::InsertionPoint() const
 {
-    return hostPoint(properties().insertion);
+    return properties().insertion;
 }
 
 // Aligned and Fit texts run from the insertion point to the alignment point, and a put
 // moves that end alone; the other alignments place the text by one point only.
-void DrawingText::SetInsertionPoint(const host::Point3& point)
+void DrawingText::SetInsertionPoint(const Point& point)
 {
     const int32_t alignment = Alignment();
     if (alignment != host::acAlignmentLeft && !stretches(alignment))
@@ -175,24 +170,24 @@ void DrawingText::SetInsertionPoint(const host::Point3& point)
                 .arg(alignment)
                 .toStdString());
     hostCall([&] {
-        changeable().setTextInsertionPoint(id_, {point[0], point[1], point[2]},
+        changeable().setTextInsertionPoint(id_, point,
                                            stretches(alignment) ? PointMove::ThisEndOnly : PointMove::WholeText);
     });
 }
 
-host::Point3 DrawingText::TextAlignmentPoint() const
+Point DrawingText::TextAlignmentPoint() const
 {
     const TextProperties text = properties();
-    return text.alignment == 0 ? host::Point3{0, 0, 0} : hostPoint(text.alignmentPoint);
+    return text.alignment == 0 ? Point{0, 0, 0} : text.alignmentPoint;
 }
 
-void DrawingText::SetTextAlignmentPoint(const host::Point3& point)
+void DrawingText::SetTextAlignmentPoint(const Point& point)
 {
     const int32_t alignment = Alignment();
     if (alignment == host::acAlignmentLeft)
         throw host::HostError(QStringLiteral("左寄せの TEXT の位置合わせ点は読み取り専用です。").toStdString());
     hostCall([&] {
-        changeable().setTextAlignmentPoint(id_, {point[0], point[1], point[2]},
+        changeable().setTextAlignmentPoint(id_, point,
                                            stretches(alignment) ? PointMove::ThisEndOnly : PointMove::WholeText);
     });
 }

@@ -39,10 +39,10 @@ public:
     void SetTextString(const std::u16string& text) override;
     int32_t Alignment() const override;
     void SetAlignment(int32_t alignment) override;
-    host::Point3 InsertionPoint() const override;
-    void SetInsertionPoint(const host::Point3& point) override;
-    host::Point3 TextAlignmentPoint() const override;
-    void SetTextAlignmentPoint(const host::Point3& point) override;
+    Point InsertionPoint() const override;
+    void SetInsertionPoint(const Point& point) override;
+    Point TextAlignmentPoint() const override;
+    void SetTextAlignmentPoint(const Point& point) override;
 
 private:
     TextProperties properties() const;

@@ -3,6 +3,8 @@
 #include "dxftag.h"
 #include "dxfversion.h"
 
+#include "common/hexdigits.h"
+
 #include <algorithm>
 
 namespace cad {
@@ -22,33 +24,6 @@ namespace {
 bool isAscii(QByteArrayView bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
-}
-
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
-// The value of `count` hex digits at `from`; -1 when they are not all there.
-long hexNumber(const QString& text, qsizetype from, int count)
-{
-    if (from + count > text.size())
-        return -1;
-    long value = 0;
-    for (int i = 0; i < count; ++i) {
-        const int digit = hexValue(text[from + i]);
-        if (digit < 0)
-            return -1;
-        value = value * 16 + digit;
-    }
-    return value;
 }
 
 // The code pages of \M+n escapes (multibyte interchange format).
@@ -97,24 +72,24 @@ QString unescape(const QString& text)
             const QChar kind = text[i + 1];
             if (kind == u'U' || kind == u'u') {
                 // Eight digits are one writer's way for characters beyond the BMP.
-                const long wide = hexNumber(text, i + 3, 8);
-                if (wide >= 0x10000 && wide <= 0x10FFFF) {
-                    const char32_t codePoint = char32_t(wide);
+                const std::optional<uint32_t> wide = hexNumber(QStringView(text).mid(i + 3), 8);
+                if (wide && *wide >= 0x10000 && *wide <= 0x10FFFF) {
+                    const char32_t codePoint = char32_t(*wide);
                     result += QString::fromUcs4(&codePoint, 1);
                     i += 11;
                     continue;
                 }
-                const long unit = hexNumber(text, i + 3, 4);
-                if (unit >= 0) {
-                    result += QChar(char16_t(unit));
+                const std::optional<uint32_t> unit = hexNumber(QStringView(text).mid(i + 3), 4);
+                if (unit) {
+                    result += QChar(char16_t(*unit));
                     i += 7;
                     continue;
                 }
             } else if (kind == u'M' && i + 3 < text.size()) {
                 const QByteArray codec = mifCodec(text[i + 3]);
-                const long pair = hexNumber(text, i + 4, 4);
-                if (!codec.isEmpty() && pair >= 0) {
-                    const char bytes[2] = {char(pair >> 8), char(pair & 0xFF)};
+                const std::optional<uint32_t> pair = hexNumber(QStringView(text).mid(i + 4), 4);
+                if (!codec.isEmpty() && pair) {
+                    const char bytes[2] = {char(*pair >> 8), char(*pair & 0xFF)};
                     CodePageDecoder mif(codec.constData());
                     const QString decoded = mif.decode(QByteArrayView(bytes, 2));
                     if (!mif.hasError() && decoded.size() == 1) {

@@ -261,14 +261,14 @@ bool DxfDocument::setTextAlignment(EntityId id, int alignment)
         id, [&](DxfTags& tags, const TextFormat& format) { return cad::setTextAlignment(tags, alignment, format); });
 }
 
-bool DxfDocument::setTextInsertionPoint(EntityId id, const Point3& world, PointMove move)
+bool DxfDocument::setTextInsertionPoint(EntityId id, const Point& world, PointMove move)
 {
     return editText(id, [&](DxfTags& tags, const TextFormat& format) {
         return cad::setTextInsertionPoint(tags, world, format, move);
     });
 }
 
-bool DxfDocument::setTextAlignmentPoint(EntityId id, const Point3& world, PointMove move)
+bool DxfDocument::setTextAlignmentPoint(EntityId id, const Point& world, PointMove move)
 {
     return editText(id, [&](DxfTags& tags, const TextFormat& format) {
         return cad::setTextAlignmentPoint(tags, world, format, move);

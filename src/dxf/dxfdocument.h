@@ -81,8 +81,8 @@ public:
     TextProperties text(EntityId id) const;
     bool setTextString(EntityId id, QStringView string);
     bool setTextAlignment(EntityId id, int alignment);
-    bool setTextInsertionPoint(EntityId id, const Point3& world, PointMove move = PointMove::WholeText);
-    bool setTextAlignmentPoint(EntityId id, const Point3& world, PointMove move = PointMove::WholeText);
+    bool setTextInsertionPoint(EntityId id, const Point& world, PointMove move = PointMove::WholeText);
+    bool setTextAlignmentPoint(EntityId id, const Point& world, PointMove move = PointMove::WholeText);
 
     // Whether the layer is locked (LAYER table, flag 4); none for a layer the drawing does
     // not know. Layers its entities are on count as unlocked layers even without a table

@@ -1,5 +1,7 @@
 #include "dxferror.h"
 
+#include "common/unitescape.h"
+
 #include <cerrno>
 
 namespace cad {
@@ -82,19 +84,9 @@ QString excerpt(QStringView text, qsizetype limit)
         text = text.first(limit);
     QString result;
     result.reserve(text.size() + 1);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        if (pair) {
-            result += c;
-            result += text[++i];
-        } else if (c.category() == QChar::Other_Control || c.isSurrogate()) {
-            result += QStringLiteral("\\u")
-                + QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
-        } else {
-            result += c;
-        }
-    }
+    appendEscaped(result, text, [](QChar c) {
+        return c.category() == QChar::Other_Control ? std::optional(unicodeEscape(c)) : std::nullopt;
+    });
     if (cut)
         result += u'…';
     return result;

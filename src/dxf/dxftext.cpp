@@ -58,11 +58,11 @@ int integerAt(const DxfTags& tags, int index, const TextFormat& format)
 
 // A point stored in groups base, base + 10, base + 20 (at those indexes); a missing
 // coordinate is 0, a missing first one no point.
-std::optional<Point3> pointAt(const DxfTags& tags, const std::array<int, 3>& at, const TextFormat& format)
+std::optional<Point> pointAt(const DxfTags& tags, const std::array<int, 3>& at, const TextFormat& format)
 {
     if (at[0] < 0)
         return std::nullopt;
-    Point3 point{};
+    Point point{};
     for (int axis = 0; axis < 3; ++axis) {
         if (at[size_t(axis)] >= 0)
             point[size_t(axis)] = realAt(tags, at[size_t(axis)], format);
@@ -72,7 +72,7 @@ std::optional<Point3> pointAt(const DxfTags& tags, const std::array<int, 3>& at,
 
 Ocs ocsOf(const DxfTags& tags, const ReadFrom& at, const TextFormat& format)
 {
-    return Ocs(pointAt(tags, at.extrusion, format).value_or(Point3{0, 0, 1}));
+    return Ocs(pointAt(tags, at.extrusion, format).value_or(Point{0, 0, 1}));
 }
 
 Justification justificationIn(const DxfTags& tags, const ReadFrom& at, const TextFormat& format)
@@ -88,7 +88,7 @@ int firstSubclassEnd(const DxfTags& tags)
     return second >= 0 ? second : xdataBegin(tags);
 }
 
-void setPoint(DxfTags& tags, int base, const Point3& point, const TextFormat& format)
+void setPoint(DxfTags& tags, int base, const Point& point, const TextFormat& format)
 {
     int previous = -1;
     for (int axis = 0; axis < 3; ++axis) {
@@ -131,7 +131,7 @@ int verticalInsertionPoint(DxfTags& tags, const TextFormat& format)
     return end;
 }
 
-void requireFinite(const Point3& point, const TextFormat& format)
+void requireFinite(const Point& point, const TextFormat& format)
 {
     for (double value : point) {
         if (!std::isfinite(value))
@@ -139,12 +139,12 @@ void requireFinite(const Point3& point, const TextFormat& format)
     }
 }
 
-Point3 operator-(const Point3& a, const Point3& b)
+Point operator-(const Point& a, const Point& b)
 {
     return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 
-Point3 operator+(const Point3& a, const Point3& b)
+Point operator+(const Point& a, const Point& b)
 {
     return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
 }
@@ -161,7 +161,7 @@ TextProperties readText(const DxfTags& tags, const TextFormat& format)
     text.justification = justificationIn(tags, at, format);
     text.alignment = alignmentOf(text.justification);
     const Ocs ocs = ocsOf(tags, at, format);
-    const Point3 first = pointAt(tags, at.first, format).value_or(Point3{});
+    const Point first = pointAt(tags, at.first, format).value_or(Point{});
     text.insertion = ocs.toWorld(first);
     text.alignmentPoint = ocs.toWorld(pointAt(tags, at.second, format).value_or(first));
     return text;
@@ -228,31 +228,31 @@ bool setTextAlignment(DxfTags& tags, int alignment, const TextFormat& format)
     return true;
 }
 
-bool setTextInsertionPoint(DxfTags& tags, const Point3& world, const TextFormat& format, PointMove move)
+bool setTextInsertionPoint(DxfTags& tags, const Point& world, const TextFormat& format, PointMove move)
 {
     requireFinite(world, format);
     const ReadFrom at = readFrom(tags);
     const Ocs ocs = ocsOf(tags, at, format);
-    const Point3 first = pointAt(tags, at.first, format).value_or(Point3{});
-    const Point3 target = ocs.fromWorld(world);
+    const Point first = pointAt(tags, at.first, format).value_or(Point{});
+    const Point target = ocs.fromWorld(world);
     if (target == first && at.first[0] >= 0)
         return false;
-    if (const std::optional<Point3> second = pointAt(tags, at.second, format); second && move == PointMove::WholeText)
+    if (const std::optional<Point> second = pointAt(tags, at.second, format); second && move == PointMove::WholeText)
         setPoint(tags, 11, *second + (target - first), format);
     setPoint(tags, 10, target, format);
     return true;
 }
 
-bool setTextAlignmentPoint(DxfTags& tags, const Point3& world, const TextFormat& format, PointMove move)
+bool setTextAlignmentPoint(DxfTags& tags, const Point& world, const TextFormat& format, PointMove move)
 {
     requireFinite(world, format);
     const ReadFrom at = readFrom(tags);
     if (alignmentOf(justificationIn(tags, at, format)) == 0)
         return false;
     const Ocs ocs = ocsOf(tags, at, format);
-    const Point3 first = pointAt(tags, at.first, format).value_or(Point3{});
-    const std::optional<Point3> second = pointAt(tags, at.second, format);
-    const Point3 target = ocs.fromWorld(world);
+    const Point first = pointAt(tags, at.first, format).value_or(Point{});
+    const std::optional<Point> second = pointAt(tags, at.second, format);
+    const Point target = ocs.fromWorld(world);
     if (second && target == *second)
         return false;
     if (move == PointMove::WholeText)

@@ -21,8 +21,8 @@ struct TextProperties {
     QString layer;
     Justification justification;   ///< 72/73 as they stand
     std::optional<int> alignment;  ///< host code 0..14; nullopt when 72/73 hold unknown values
-    Point3 insertion{};            ///< group 10, world coordinates
-    Point3 alignmentPoint{};       ///< group 11, world coordinates; group 10 when there is no 11
+    Point insertion{};             ///< group 10, world coordinates
+    Point alignmentPoint{};        ///< group 11, world coordinates; group 10 when there is no 11
 };
 
 // What reading and editing a text needs to know about its drawing.
@@ -50,11 +50,11 @@ enum class PointMove {
     ThisEndOnly,  ///< the other point stays: an Aligned or Fit text's baseline stretches or turns
 };
 // Group 10 to `world`; group 11, when present, as `move` says.
-bool setTextInsertionPoint(DxfTags& tags, const Point3& world, const TextFormat& format,
+bool setTextInsertionPoint(DxfTags& tags, const Point& world, const TextFormat& format,
                            PointMove move = PointMove::WholeText);
 // For a text that is not left-aligned: group 11 to `world`, group 10 as `move` says. A
 // left-aligned text does not change.
-bool setTextAlignmentPoint(DxfTags& tags, const Point3& world, const TextFormat& format,
+bool setTextAlignmentPoint(DxfTags& tags, const Point& world, const TextFormat& format,
                            PointMove move = PointMove::WholeText);
 
 }  // namespace cad

@@ -6,25 +6,25 @@ namespace cad {
 
 namespace {
 
-Point3 cross(const Point3& a, const Point3& b)
+Point cross(const Point& a, const Point& b)
 {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
-Point3 unit(const Point3& v)
+Point unit(const Point& v)
 {
     const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     return {v[0] / length, v[1] / length, v[2] / length};
 }
 
-double dot(const Point3& a, const Point3& b)
+double dot(const Point& a, const Point& b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
 }  // namespace
 
-Ocs::Ocs(const Point3& extrusion)
+Ocs::Ocs(const Point& extrusion)
 {
     const double length = std::sqrt(dot(extrusion, extrusion));
     if (length == 0 || (extrusion[0] == 0 && extrusion[1] == 0 && extrusion[2] > 0))
@@ -32,12 +32,12 @@ Ocs::Ocs(const Point3& extrusion)
     world_ = false;
     az_ = unit(extrusion);
     constexpr double kLimit = 1.0 / 64;
-    const Point3 reference = std::abs(az_[0]) < kLimit && std::abs(az_[1]) < kLimit ? Point3{0, 1, 0} : Point3{0, 0, 1};
+    const Point reference = std::abs(az_[0]) < kLimit && std::abs(az_[1]) < kLimit ? Point{0, 1, 0} : Point{0, 0, 1};
     ax_ = unit(cross(reference, az_));
     ay_ = unit(cross(az_, ax_));
 }
 
-Point3 Ocs::toWorld(const Point3& p) const
+Point Ocs::toWorld(const Point& p) const
 {
     if (world_)
         return p;
@@ -45,7 +45,7 @@ Point3 Ocs::toWorld(const Point3& p) const
             p[0] * ax_[2] + p[1] * ay_[2] + p[2] * az_[2]};
 }
 
-Point3 Ocs::fromWorld(const Point3& p) const
+Point Ocs::fromWorld(const Point& p) const
 {
     if (world_)
         return p;

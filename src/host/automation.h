@@ -3,7 +3,8 @@
 // Standard C++ only: the embedded drawing host and a COM layer implement it.
 // Every failing call throws HostError.
 
-#include <array>
+#include "common/point.h"
+
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -12,7 +13,6 @@
 
 namespace host {
 
-using Point3 = std::array<double, 3>;
 using WindowId = std::uintptr_t;  ///< opaque id of a top-level window (HWND on Windows)
 
 class HostError : public std::runtime_error {
@@ -55,10 +55,10 @@ public:
     // of the baseline) to the alignment point (its end): a put moves that end only. Every other
     // alignment places the text by its alignment point; the insertion point follows and cannot
     // be put.
-    virtual Point3 InsertionPoint() const = 0;
-    virtual void SetInsertionPoint(const Point3& point) = 0;
-    virtual Point3 TextAlignmentPoint() const = 0;
-    virtual void SetTextAlignmentPoint(const Point3& point) = 0;
+    virtual Point InsertionPoint() const = 0;
+    virtual void SetInsertionPoint(const Point& point) = 0;
+    virtual Point TextAlignmentPoint() const = 0;
+    virtual void SetTextAlignmentPoint(const Point& point) = 0;
 };
 
 enum TextAlignments : int32_t { acAlignmentLeft = 0, acAlignmentAligned = 3, acAlignmentFit = 5 };

@@ -20,12 +20,12 @@ std::shared_ptr<host::AcadText> FindTemplateText(host::AcadApplication& applicat
     return nullptr;
 }
 
-host::Point3 PlacementOf(const host::AcadText& text, int32_t alignment)
+Point PlacementOf(const host::AcadText& text, int32_t alignment)
 {
     return alignment != 0 ? text.TextAlignmentPoint() : text.InsertionPoint();
 }
 
-int32_t PlaceText(host::AcadText& text, const host::Point3& point)
+int32_t PlaceText(host::AcadText& text, const Point& point)
 {
     const int32_t alignment = text.Alignment();
     if (alignment == host::acAlignmentLeft) {
@@ -33,8 +33,8 @@ int32_t PlaceText(host::AcadText& text, const host::Point3& point)
     } else if (alignment == host::acAlignmentAligned || alignment == host::acAlignmentFit) {
         // Each put moves only its own end of the baseline: the start goes first, by the
         // offset that brings the end to `point`.
-        const host::Point3 start = text.InsertionPoint();
-        const host::Point3 end = text.TextAlignmentPoint();
+        const Point start = text.InsertionPoint();
+        const Point end = text.TextAlignmentPoint();
         text.SetInsertionPoint(
             {start[0] + point[0] - end[0], start[1] + point[1] - end[1], start[2] + point[2] - end[2]});
         text.SetTextAlignmentPoint(point);

@@ -18,12 +18,12 @@ std::shared_ptr<host::AcadText> FindTemplateText(host::AcadApplication& applicat
 
 // The point that places a text of `alignment`: its alignment point, or its
 // insertion point for alignment 0.
-host::Point3 PlacementOf(const host::AcadText& text, int32_t alignment);
+Point PlacementOf(const host::AcadText& text, int32_t alignment);
 
 // Moves a text, by the alignment it has now, so that the point that places it lies at
 // `point`; returns that alignment. An Aligned or Fit text keeps the length and angle of
 // its baseline: both of its ends move by the same offset.
-int32_t PlaceText(host::AcadText& text, const host::Point3& point);
+int32_t PlaceText(host::AcadText& text, const Point& point);
 
 // A copy of `model` set up by `setUp`; when setting it up fails, the copy is erased again
 // before the error goes on, so that no duplicate is left on top of the model.

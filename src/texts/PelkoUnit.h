@@ -6,13 +6,11 @@
 #include <QString>
 #include <QStringView>
 
-#include <array>
+#include "common/point.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-// x, y, z in drawing units.
-using Point = std::array<double, 3>;
 
 // One drawing text. An empty sHnd means no drawing text belongs to the line.
 struct Pelko {

@@ -54,7 +54,7 @@ int integer(const DxfTags& tags, int code)
     return int(*value);
 }
 
-Point3 point(const DxfTags& tags, int base, const Point3& fallback = {0, 0, 0})
+Point point(const DxfTags& tags, int base, const Point& fallback = {0, 0, 0})
 {
     if (findDataTag(tags, base) < 0)
         return fallback;
@@ -66,9 +66,9 @@ Ocs ocsOf(const DxfTags& tags)
     return Ocs(point(tags, 210, {0, 0, 1}));
 }
 
-QPointF worldXY(const Ocs& ocs, const Point3& p)
+QPointF worldXY(const Ocs& ocs, const Point& p)
 {
-    const Point3 world = ocs.toWorld(p);
+    const Point world = ocs.toWorld(p);
     return {world[0], world[1]};
 }
 
@@ -80,14 +80,14 @@ PlaneMap planeOf(const Ocs& ocs, double elevation)
 
 Outline line(const DxfTags& tags)
 {
-    const Point3 from = point(tags, 10);
-    const Point3 to = point(tags, 11);
+    const Point from = point(tags, 10);
+    const Point to = point(tags, 11);
     return {{{from[0], from[1], 0}, {to[0], to[1], 0}}, false, {}};
 }
 
 Outline circle(const DxfTags& tags)
 {
-    const Point3 center = point(tags, 10);
+    const Point center = point(tags, 10);
     const double radius = real(tags, 40, 0);
     if (!(radius > 0))
         throw Malformed{};
@@ -99,7 +99,7 @@ Outline circle(const DxfTags& tags)
 
 Outline arc(const DxfTags& tags)
 {
-    const Point3 center = point(tags, 10);
+    const Point center = point(tags, 10);
     const double radius = real(tags, 40, 0);
     if (!(radius > 0))
         throw Malformed{};
@@ -145,7 +145,7 @@ Outline polyline(const DxfTags& tags, const std::vector<DxfTags>& followers)
     for (const DxfTags& vertex : followers) {
         if (vertex.empty() || vertex.front().trimmed() != "VERTEX" || (integer(vertex, 70) & 16))
             continue;  // SEQEND, or a spline frame control point
-        const Point3 at = point(vertex, 10);
+        const Point at = point(vertex, 10);
         outline.points.push_back({at[0], at[1], threeD ? 0 : real(vertex, 42, 0)});
     }
     return outline;
@@ -170,8 +170,8 @@ TextShape text(const DxfDocument& document, EntityId id, const DxfTags& tags)
         shape.vertical = shape.horizontal >= 3 ? 0 : properties.justification.vertical;
     }
 
-    const Point3 first = point(tags, 10);
-    const Point3 second = point(tags, 11, first);
+    const Point first = point(tags, 10);
+    const Point second = point(tags, 11, first);
     const bool spanned = shape.horizontal == 3 || shape.horizontal == 5;
     const bool left = shape.horizontal == 0 && shape.vertical == 0;
     double angle = real(tags, 50, 0) * kDegree;

@@ -53,13 +53,13 @@ public:
     void SetTextString(const std::u16string& text) override { object_.put(u"TextString", StringValue(text)); }
     int32_t Alignment() const override { return ToInt32(object_.get(u"Alignment"), u"Alignment"); }
     void SetAlignment(int32_t alignment) override { object_.put(u"Alignment", Int32Value(alignment)); }
-    host::Point3 InsertionPoint() const override { return point(u"InsertionPoint"); }
-    void SetInsertionPoint(const host::Point3& p) override { object_.put(u"InsertionPoint", PointValue(p)); }
-    host::Point3 TextAlignmentPoint() const override { return point(u"TextAlignmentPoint"); }
-    void SetTextAlignmentPoint(const host::Point3& p) override { object_.put(u"TextAlignmentPoint", PointValue(p)); }
+    Point InsertionPoint() const override { return point(u"InsertionPoint"); }
+    void SetInsertionPoint(const Point& p) override { object_.put(u"InsertionPoint", PointValue(p)); }
+    Point TextAlignmentPoint() const override { return point(u"TextAlignmentPoint"); }
+    void SetTextAlignmentPoint(const Point& p) override { object_.put(u"TextAlignmentPoint", PointValue(p)); }
 
 private:
-    host::Point3 point(std::u16string_view member) const { return ToPoint(object_.get(member), member); }
+    Point point(std::u16string_view member) const { return ToPoint(object_.get(member), member); }
 };
 
 // A proxy answers a query it answered before without asking the server, so the

@@ -53,7 +53,7 @@ Variant Int32Value(int32_t value)
     return v;
 }
 
-Variant PointValue(const host::Point3& point)
+Variant PointValue(const Point& point)
 {
     SafeArray array = NewArray(VT_R8, 3);
     for (LONG i = 0; i < 3; ++i) {
@@ -124,7 +124,7 @@ host::WindowId ToWindowId(const Variant& value, std::u16string_view member)
     }
 }
 
-host::Point3 ToPoint(const Variant& value, std::u16string_view member)
+Point ToPoint(const Variant& value, std::u16string_view member)
 {
     if (value.type() != (VT_ARRAY | VT_R8))
         ThrowUnexpected(value, member);
@@ -134,7 +134,7 @@ host::Point3 ToPoint(const Variant& value, std::u16string_view member)
     if (!array || SafeArrayGetDim(array) != 1 || FAILED(SafeArrayGetLBound(array, 1, &lower))
         || FAILED(SafeArrayGetUBound(array, 1, &upper)) || upper - lower + 1 != 3)
         throw host::HostError("CAD の「" + Utf8(member) + "」が 3 つの実数でない点を返しました");
-    host::Point3 point{};
+    Point point{};
     for (LONG i = 0; i < 3; ++i) {
         LONG index = lower + i;
         SafeArrayGetElement(array, &index, &point[size_t(i)]);

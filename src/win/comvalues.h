@@ -17,7 +17,7 @@ namespace win {
 
 Variant StringValue(std::u16string_view text);
 Variant Int32Value(int32_t value);
-Variant PointValue(const host::Point3& point);
+Variant PointValue(const Point& point);
 Variant FilterCodesValue(const std::vector<int16_t>& codes);
 Variant FilterValuesValue(const std::vector<std::u16string>& values);
 
@@ -26,7 +26,7 @@ int32_t ToInt32(const Variant& value, std::u16string_view member);
 bool ToBool(const Variant& value, std::u16string_view member);  ///< VT_BOOL, or an integer
 host::WindowId ToWindowId(const Variant& value, std::u16string_view member);
 // Any lower bound; exactly three elements.
-host::Point3 ToPoint(const Variant& value, std::u16string_view member);
+Point ToPoint(const Variant& value, std::u16string_view member);
 ComPtr<IDispatch> ToObject(const Variant& value, std::u16string_view member);
 
 }  // namespace win

@@ -132,8 +132,8 @@ void TestPelkoProgram::undoThatBringsTextsBackDropsTheRecords()
     const cad::DxfDocument& document = *program.drawingHost.document();
     for (cad::EntityId id : document.entities()) {
         if (document.type(id) == "TEXT" && document.text(id).string.startsWith("V-0") && textList.size() < 2) {
-            const cad::Point3 at = document.text(id).insertion;
-            textList.append(Pelko{document.key(id), document.text(id).string, Point{at[0], at[1], at[2]}, 0, "文字"});
+            const Point at = document.text(id).insertion;
+            textList.append(Pelko{document.key(id), document.text(id).string, at, 0, "文字"});
         }
     }
     const QList<Pelko> fetched = textList;

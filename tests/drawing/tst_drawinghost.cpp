@@ -8,7 +8,6 @@
 
 using namespace cad;
 using host::HostError;
-using host::Point3;
 
 namespace {
 
@@ -161,27 +160,27 @@ private slots:
     {
         auto left = text(u"20");
         QCOMPARE(left->Alignment(), 0);
-        QCOMPARE(left->InsertionPoint(), (Point3{1, 2, 0}));
-        QCOMPARE(left->TextAlignmentPoint(), (Point3{0, 0, 0}));
+        QCOMPARE(left->InsertionPoint(), (Point{1, 2, 0}));
+        QCOMPARE(left->TextAlignmentPoint(), (Point{0, 0, 0}));
         QVERIFY_THROWS_EXCEPTION(host::HostError, left->SetTextAlignmentPoint({7, 7, 7}));  // read-only
-        QCOMPARE(left->InsertionPoint(), (Point3{1, 2, 0}));
+        QCOMPARE(left->InsertionPoint(), (Point{1, 2, 0}));
         left->SetInsertionPoint({3, 4, 0});
-        QCOMPARE(left->InsertionPoint(), (Point3{3, 4, 0}));
-        QCOMPARE(left->TextAlignmentPoint(), (Point3{0, 0, 0}));
+        QCOMPARE(left->InsertionPoint(), (Point{3, 4, 0}));
+        QCOMPARE(left->TextAlignmentPoint(), (Point{0, 0, 0}));
     }
 
     void placesOtherTextsByAlignmentPoint()
     {
         auto centred = text(u"21");
         QCOMPARE(centred->Alignment(), 1);
-        QCOMPARE(centred->TextAlignmentPoint(), (Point3{10, 20, 0}));
+        QCOMPARE(centred->TextAlignmentPoint(), (Point{10, 20, 0}));
         centred->SetTextAlignmentPoint({12, 25, 1});
-        QCOMPARE(centred->TextAlignmentPoint(), (Point3{12, 25, 1}));
-        QCOMPARE(centred->InsertionPoint(), (Point3{7, 10, 1}));
+        QCOMPARE(centred->TextAlignmentPoint(), (Point{12, 25, 1}));
+        QCOMPARE(centred->InsertionPoint(), (Point{7, 10, 1}));
         // Computed from the alignment point: it cannot be put.
         QVERIFY_THROWS_EXCEPTION(host::HostError, centred->SetInsertionPoint({0, 0, 0}));
-        QCOMPARE(centred->InsertionPoint(), (Point3{7, 10, 1}));
-        QCOMPARE(centred->TextAlignmentPoint(), (Point3{12, 25, 1}));
+        QCOMPARE(centred->InsertionPoint(), (Point{7, 10, 1}));
+        QCOMPARE(centred->TextAlignmentPoint(), (Point{12, 25, 1}));
     }
 
     void changesAlignment()
@@ -189,12 +188,12 @@ private slots:
         auto left = text(u"20");
         left->SetAlignment(7);
         QCOMPARE(left->Alignment(), 7);
-        QCOMPARE(left->TextAlignmentPoint(), (Point3{1, 2, 0}));
+        QCOMPARE(left->TextAlignmentPoint(), (Point{1, 2, 0}));
         left->SetTextAlignmentPoint({5, 5, 0});
         left->SetAlignment(0);
         QCOMPARE(left->Alignment(), 0);
-        QCOMPARE(left->InsertionPoint(), (Point3{5, 5, 0}));
-        QCOMPARE(left->TextAlignmentPoint(), (Point3{0, 0, 0}));
+        QCOMPARE(left->InsertionPoint(), (Point{5, 5, 0}));
+        QCOMPARE(left->TextAlignmentPoint(), (Point{0, 0, 0}));
         QVERIFY_THROWS_EXCEPTION(HostError, left->SetAlignment(15));
         try {
             left->SetTextString(std::u16string(2050, u'x'));

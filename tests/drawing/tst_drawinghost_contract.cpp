@@ -97,7 +97,7 @@ private:
               << "SECTION"
               << "2"
               << "ENTITIES";
-        const auto point = [&](int code, const host::Point3& p) {
+        const auto point = [&](int code, const Point& p) {
             for (int axis = 0; axis < 3; ++axis)
                 lines << QByteArray::number(code + 10 * axis) << formatReal(p[size_t(axis)]);
         };

@@ -49,7 +49,7 @@ QString pointText(const QJsonArray& point)
     return parts.join(u',');
 }
 
-QJsonArray jsonPoint(const Point3& point)
+QJsonArray jsonPoint(const Point& point)
 {
     return {point[0], point[1], point[2]};
 }
@@ -400,7 +400,7 @@ private slots:
         document.setTextAlignmentPoint(top, {1, 2, 0});  // edits what the last read kept
         document.setTextString(top, QStringLiteral("二"));
         QCOMPARE(document.text(top).string, QStringLiteral("二"));
-        QCOMPARE(document.text(top).alignmentPoint, (Point3{1, 2, 0}));
+        QCOMPARE(document.text(top).alignmentPoint, (Point{1, 2, 0}));
         QCOMPARE(document.layer(top), original.layer);
         document.erase(top);
         QVERIFY_THROWS_EXCEPTION(DxfError, document.text(top));

@@ -162,13 +162,13 @@ private slots:
         Drawing d = drawing(kR2000Left);
         setTextAlignment(d.tags, 10, d.format());
         TextProperties text = readText(d.tags, d.format());
-        QCOMPARE(text.alignmentPoint, (Point3{1.5, 2, 0}));
-        QCOMPARE(text.insertion, (Point3{1.5, 2, 0}));
+        QCOMPARE(text.alignmentPoint, (Point{1.5, 2, 0}));
+        QCOMPARE(text.insertion, (Point{1.5, 2, 0}));
         setTextAlignmentPoint(d.tags, {5, 5, 0}, d.format());
         setTextAlignment(d.tags, 0, d.format());
         text = readText(d.tags, d.format());
-        QCOMPARE(text.insertion, (Point3{5, 5, 0}));
-        QCOMPARE(text.alignmentPoint, (Point3{5, 5, 0}));
+        QCOMPARE(text.insertion, (Point{5, 5, 0}));
+        QCOMPARE(text.alignmentPoint, (Point{5, 5, 0}));
     }
 
     void writesNewTagsInTheFileStyle()
@@ -184,26 +184,26 @@ private slots:
     {
         QTest::addColumn<Lines>("lines");
         QTest::addColumn<bool>("byAlignmentPoint");
-        QTest::addColumn<Point3>("target");
-        QTest::addColumn<Point3>("insertion");
-        QTest::addColumn<Point3>("alignmentPoint");
+        QTest::addColumn<Point>("target");
+        QTest::addColumn<Point>("insertion");
+        QTest::addColumn<Point>("alignmentPoint");
         QTest::newRow("left by insertion")
-            << kR2000Left << false << Point3{10, 20, 0} << Point3{10, 20, 0} << Point3{10, 20, 0};
+            << kR2000Left << false << Point{10, 20, 0} << Point{10, 20, 0} << Point{10, 20, 0};
         QTest::newRow("left by alignment point: no change")
-            << kR2000Left << true << Point3{10, 20, 0} << Point3{1.5, 2, 0} << Point3{1.5, 2, 0};
+            << kR2000Left << true << Point{10, 20, 0} << Point{1.5, 2, 0} << Point{1.5, 2, 0};
         QTest::newRow("centred by alignment point")
-            << kR2000TopCenter << true << Point3{20, 5, 1} << Point3{10, 5, 1} << Point3{20, 5, 1};
+            << kR2000TopCenter << true << Point{20, 5, 1} << Point{10, 5, 1} << Point{20, 5, 1};
         QTest::newRow("centred by insertion")
-            << kR2000TopCenter << false << Point3{1, 1, 0} << Point3{1, 1, 0} << Point3{11, 1, 0};
-        QTest::newRow("AutoCAD right") << kAutoCadRight << true << Point3{2235.705846512729, 1696.084739531371, 0}
-                                       << Point3{2119.039179846062, 1696.084739531371, 0}
-                                       << Point3{2235.705846512729, 1696.084739531371, 0};
+            << kR2000TopCenter << false << Point{1, 1, 0} << Point{1, 1, 0} << Point{11, 1, 0};
+        QTest::newRow("AutoCAD right") << kAutoCadRight << true << Point{2235.705846512729, 1696.084739531371, 0}
+                                       << Point{2119.039179846062, 1696.084739531371, 0}
+                                       << Point{2235.705846512729, 1696.084739531371, 0};
     }
     void movesBothPoints()
     {
         QFETCH(Lines, lines);
         QFETCH(bool, byAlignmentPoint);
-        QFETCH(Point3, target);
+        QFETCH(Point, target);
         Drawing d = drawing(lines);
         if (byAlignmentPoint)
             setTextAlignmentPoint(d.tags, target, d.format());
@@ -226,9 +226,9 @@ private slots:
     void convertsObjectCoordinates()
     {
         Drawing d = drawing(kR2000Left + Lines{"210", "0.0", "220", "0.0", "230", "-1.0"});
-        QCOMPARE(readText(d.tags, d.format()).insertion, (Point3{-1.5, 2, 0}));
+        QCOMPARE(readText(d.tags, d.format()).insertion, (Point{-1.5, 2, 0}));
         setTextInsertionPoint(d.tags, {-4, 3, -2}, d.format());
-        QCOMPARE(readText(d.tags, d.format()).insertion, (Point3{-4, 3, -2}));
+        QCOMPARE(readText(d.tags, d.format()).insertion, (Point{-4, 3, -2}));
         QCOMPARE(linesOf(d.tags).mid(12, 6), (Lines{" 10", "4.0", " 20", "3.0", " 30", "2.0"}));
     }
 

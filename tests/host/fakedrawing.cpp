@@ -16,7 +16,6 @@
 namespace {
 
 using host::HostError;
-using host::Point3;
 
 enum class Kind { Text, Line };
 
@@ -107,7 +106,7 @@ std::u16string hexHandle(uint32_t value)
 }
 
 // `point` moved by the step that leads from `from` to `to`.
-Point3 moved(const Point3& point, const Point3& from, const Point3& to)
+Point moved(const Point& point, const Point& from, const Point& to)
 {
     return {point[0] + to[0] - from[0], point[1] + to[1] - from[1], point[2] + to[2] - from[2]};
 }
@@ -301,9 +300,9 @@ public:
             t.alignmentPoint = {};
         t.alignment = alignment;
     }
-    Point3 InsertionPoint() const override { return entity(u"InsertionPoint").state.insertion; }
+    Point InsertionPoint() const override { return entity(u"InsertionPoint").state.insertion; }
     // Aligned and Fit move the start of the baseline alone; other alignments compute it.
-    void SetInsertionPoint(const Point3& point) override
+    void SetInsertionPoint(const Point& point) override
     {
         Entity& e = changeable(u"SetInsertionPoint");
         if (e.state.alignment != 0 && !alignedOrFit(e.state.alignment))
@@ -311,9 +310,9 @@ public:
                             + " is computed from its alignment point");
         written(u"SetInsertionPoint", e).insertion = point;
     }
-    Point3 TextAlignmentPoint() const override { return entity(u"TextAlignmentPoint").state.alignmentPoint; }
+    Point TextAlignmentPoint() const override { return entity(u"TextAlignmentPoint").state.alignmentPoint; }
     // Aligned and Fit move the end of the baseline alone; other alignments move the text.
-    void SetTextAlignmentPoint(const Point3& point) override
+    void SetTextAlignmentPoint(const Point& point) override
     {
         Entity& e = changeable(u"SetTextAlignmentPoint");
         if (e.state.alignment == 0)
@@ -611,7 +610,7 @@ FakeDrawing::FakeDrawing() : model_(std::make_shared<Model>()), connector_(std::
 
 FakeDrawing::~FakeDrawing() = default;
 
-std::u16string FakeDrawing::addText(const std::u16string& text, const host::Point3& point, int32_t alignment,
+std::u16string FakeDrawing::addText(const std::u16string& text, const Point& point, int32_t alignment,
                                     const std::u16string& layer)
 {
     FakeText t{text, layer, alignment, point, {}};

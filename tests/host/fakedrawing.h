@@ -33,13 +33,13 @@ struct FakeText {
     std::u16string text;
     std::u16string layer = u"0";
     int32_t alignment = 0;
-    host::Point3 insertion{};
-    host::Point3 alignmentPoint{};  ///< read as (0, 0, 0) while alignment is 0
+    Point insertion{};
+    Point alignmentPoint{};  ///< read as (0, 0, 0) while alignment is 0
 
     // The point that places the text: the insertion point for alignment 0, else the alignment point.
-    host::Point3 placement() const { return alignment == 0 ? insertion : alignmentPoint; }
+    Point placement() const { return alignment == 0 ? insertion : alignmentPoint; }
     // The baseline's run from the insertion point to the alignment point (Aligned and Fit).
-    host::Point3 baseline() const
+    Point baseline() const
     {
         return {alignmentPoint[0] - insertion[0], alignmentPoint[1] - insertion[1], alignmentPoint[2] - insertion[2]};
     }
@@ -65,7 +65,7 @@ public:
     // Building the drawing; each call returns the new entity's handle.
     // A text of alignment other than 0 is placed by `point` as its alignment point,
     // and gets its insertion point 10 units to the left, as a real text's lies apart.
-    std::u16string addText(const std::u16string& text, const host::Point3& point, int32_t alignment = 0,
+    std::u16string addText(const std::u16string& text, const Point& point, int32_t alignment = 0,
                            const std::u16string& layer = u"0");
     std::u16string addText(const FakeText& text);
     std::u16string addLine(const std::u16string& layer = u"0");

@@ -13,7 +13,6 @@
 
 using namespace std::string_literals;
 using host::HostError;
-using host::Point3;
 
 namespace {
 
@@ -55,13 +54,13 @@ ContractText stateOf(const host::AcadText& text)
     return {text.TextString(), text.Layer(), text.Alignment(), text.InsertionPoint(), text.TextAlignmentPoint()};
 }
 
-QString pointText(const Point3& p)
+QString pointText(const Point& p)
 {
     return QStringLiteral("(%1, %2, %3)").arg(p[0]).arg(p[1]).arg(p[2]);
 }
 
 // Points are equal up to the rounding of moving them by a difference.
-QString differences(const Point3& actual, const Point3& expected)
+QString differences(const Point& actual, const Point& expected)
 {
     for (size_t i = 0; i < 3; ++i) {
         if (std::abs(actual[i] - expected[i]) > 1e-9 * std::max(1.0, std::abs(expected[i])))
@@ -254,15 +253,15 @@ void HostContract::leftTextIsPlacedByInsertionPoint()
     Session s = open(makeFixture_);
     const auto text = s.text(0);
     VERIFY_EQUAL(text->InsertionPoint(), kTexts[0].insertion);
-    VERIFY_EQUAL(text->TextAlignmentPoint(), (Point3{0, 0, 0}));
+    VERIFY_EQUAL(text->TextAlignmentPoint(), (Point{0, 0, 0}));
 
     // Read-only while the text is left-aligned.
     QVERIFY_THROWS_EXCEPTION(HostError, text->SetTextAlignmentPoint({50, 60, 0}));
     VERIFY_EQUAL(stateOf(*text), kTexts[0]);
 
     text->SetInsertionPoint({-4.5, 7.25, 0});
-    VERIFY_EQUAL(text->InsertionPoint(), (Point3{-4.5, 7.25, 0}));
-    VERIFY_EQUAL(text->TextAlignmentPoint(), (Point3{0, 0, 0}));
+    VERIFY_EQUAL(text->InsertionPoint(), (Point{-4.5, 7.25, 0}));
+    VERIFY_EQUAL(text->TextAlignmentPoint(), (Point{0, 0, 0}));
 }
 
 void HostContract::otherAlignmentsArePlacedByAlignmentPoint_data()
@@ -291,8 +290,8 @@ void HostContract::otherAlignmentsArePlacedByAlignmentPoint()
     VERIFY_EQUAL(stateOf(*text), original);
 
     text->SetTextAlignmentPoint({16, -7.5, 3});
-    VERIFY_EQUAL(text->TextAlignmentPoint(), (Point3{16, -7.5, 3}));
-    VERIFY_EQUAL(text->InsertionPoint(), (Point3{11, -8, 3}));
+    VERIFY_EQUAL(text->TextAlignmentPoint(), (Point{16, -7.5, 3}));
+    VERIFY_EQUAL(text->InsertionPoint(), (Point{11, -8, 3}));
 }
 
 void HostContract::alignedAndFitMoveOneEndAtATime_data()
@@ -311,12 +310,12 @@ void HostContract::alignedAndFitMoveOneEndAtATime()
     const auto text = s.text(0);
 
     text->SetTextAlignmentPoint({9, 6, 0});
-    VERIFY_EQUAL(text->InsertionPoint(), (Point3{1, 2, 0}));
-    VERIFY_EQUAL(text->TextAlignmentPoint(), (Point3{9, 6, 0}));
+    VERIFY_EQUAL(text->InsertionPoint(), (Point{1, 2, 0}));
+    VERIFY_EQUAL(text->TextAlignmentPoint(), (Point{9, 6, 0}));
 
     text->SetInsertionPoint({-1, -2, 0});
-    VERIFY_EQUAL(text->InsertionPoint(), (Point3{-1, -2, 0}));
-    VERIFY_EQUAL(text->TextAlignmentPoint(), (Point3{9, 6, 0}));
+    VERIFY_EQUAL(text->InsertionPoint(), (Point{-1, -2, 0}));
+    VERIFY_EQUAL(text->TextAlignmentPoint(), (Point{9, 6, 0}));
     QCOMPARE(text->Alignment(), alignment);
 }
 
@@ -335,8 +334,8 @@ void HostContract::setAlignment()
 {
     QFETCH(int, from);
     QFETCH(int, to);
-    const Point3 insertion{1, 2, 0};
-    const Point3 alignmentPoint = from == 0 ? Point3{0, 0, 0} : Point3{6, 2.5, 0};
+    const Point insertion{1, 2, 0};
+    const Point alignmentPoint = from == 0 ? Point{0, 0, 0} : Point{6, 2.5, 0};
     Session s = open(makeFixture_, {{u"X", u"0", from, insertion, alignmentPoint}});
     const auto text = s.text(0);
 
@@ -347,7 +346,7 @@ void HostContract::setAlignment()
         VERIFY_EQUAL(text->TextAlignmentPoint(), insertion);
     if (to == 0) {
         VERIFY_EQUAL(text->InsertionPoint(), insertion);
-        VERIFY_EQUAL(text->TextAlignmentPoint(), (Point3{0, 0, 0}));
+        VERIFY_EQUAL(text->TextAlignmentPoint(), (Point{0, 0, 0}));
     }
 }
 

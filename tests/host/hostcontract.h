@@ -20,8 +20,8 @@ struct ContractText {
     std::u16string text;
     std::u16string layer;
     int32_t alignment;
-    host::Point3 insertion;
-    host::Point3 alignmentPoint;  ///< (0, 0, 0) for alignment 0
+    Point insertion;
+    Point alignmentPoint;  ///< (0, 0, 0) for alignment 0
 };
 
 // One host under test. Each test function makes a fixture and opens it once.

@@ -4,7 +4,6 @@
 
 using namespace std::string_literals;
 using host::HostError;
-using host::Point3;
 
 namespace {
 
@@ -34,14 +33,14 @@ void TestFakeDrawing::addTextPlacesByAlignment()
 {
     FakeDrawing d;
     const FakeText left = d.text(d.addText(u"L", {5, 6, 0}));
-    QCOMPARE(left.insertion, (Point3{5, 6, 0}));
-    QCOMPARE(left.alignmentPoint, (Point3{0, 0, 0}));
+    QCOMPARE(left.insertion, (Point{5, 6, 0}));
+    QCOMPARE(left.alignmentPoint, (Point{0, 0, 0}));
 
     // The insertion point lies apart, so that reading the wrong point shows.
     const FakeText centred = d.text(d.addText(u"C", {5, 6, 0}, 1, u"文字"));
-    QCOMPARE(centred.alignmentPoint, (Point3{5, 6, 0}));
-    QCOMPARE(centred.insertion, (Point3{-5, 6, 0}));
-    QCOMPARE(centred.placement(), (Point3{5, 6, 0}));
+    QCOMPARE(centred.alignmentPoint, (Point{5, 6, 0}));
+    QCOMPARE(centred.insertion, (Point{-5, 6, 0}));
+    QCOMPARE(centred.placement(), (Point{5, 6, 0}));
     QCOMPARE(centred.layer, u"文字"s);
 
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, d.addText(u"X", {0, 0, 0}, 15));

@@ -40,7 +40,7 @@ QString Q(const std::u16string& text)
     return QString::fromStdU16String(text);
 }
 
-host::Point3 PointOf(const QString& text)
+Point PointOf(const QString& text)
 {
     const QStringList p = text.split(u' ');
     return {p.value(0).toDouble(), p.value(1).toDouble(), p.value(2).toDouble()};

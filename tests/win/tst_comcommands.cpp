@@ -140,7 +140,7 @@ void TestComCommands::writeBackChangesTexts()
 
     // L2 deleted (its line is blank); "new" copied from L1, one step (0, -10) past L2's place.
     QCOMPARE(f->drawingTexts(), (QStringList{"X", "L1", "new"}));
-    QCOMPARE(f->cad.texts()[2].second.insertion, (host::Point3{0, -30, 0}));
+    QCOMPARE(f->cad.texts()[2].second.insertion, (Point{0, -30, 0}));
     QVERIFY(f->messages.messages.isEmpty());
     QVERIFY(f->messages.errors.isEmpty());
     f->verifyRunEnded();
@@ -280,7 +280,7 @@ void TestComCommands::alignPlacesTexts()
     const auto texts = f->cad.texts();
     QCOMPARE(f->drawingTexts(), (QStringList{"A", "B", "C", "D"}));
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(texts[size_t(i)].second.insertion, (host::Point3{0, -10.0 * i, 0}));
+        QCOMPARE(texts[size_t(i)].second.insertion, (Point{0, -10.0 * i, 0}));
     QVERIFY(f->messages.messages.isEmpty());
     QVERIFY(f->messages.errors.isEmpty());
     f->verifyRunEnded();
@@ -295,9 +295,9 @@ void TestComCommands::alignErrorInsideGuard()
     f->form.SpeedButton6Click();
 
     const auto texts = f->cad.texts();
-    QCOMPARE(texts[0].second.insertion, (host::Point3{0, 0, 0}));
-    QCOMPARE(texts[1].second.insertion, (host::Point3{0, -10, 0}));  // stays where it was
-    QCOMPARE(texts[2].second.insertion, (host::Point3{0, -40, 0}));
+    QCOMPARE(texts[0].second.insertion, (Point{0, 0, 0}));
+    QCOMPARE(texts[1].second.insertion, (Point{0, -10, 0}));  // stays where it was
+    QCOMPARE(texts[2].second.insertion, (Point{0, -40, 0}));
     QVERIFY(f->messages.messages.isEmpty());
     f->verifyRunEnded();
 }

@@ -55,14 +55,14 @@ Member Method(const wchar_t* name, std::vector<ArgType> arguments, std::function
             [run](const Arguments& a, VARIANT& r) { Drawing([&] { run(a, r); }); }};
 }
 
-void Point3Arg(const VARIANT& value, host::Point3& point)
+void Point3Arg(const VARIANT& value, Point& point)
 {
     double p[3];
     PointArg(value, p);
     point = {p[0], p[1], p[2]};
 }
 
-void SetPoint3(VARIANT& result, const host::Point3& point, LONG lowerBound)
+void SetPoint3(VARIANT& result, const Point& point, LONG lowerBound)
 {
     const double p[3] = {point[0], point[1], point[2]};
     SetPoint(result, p, lowerBound);
@@ -99,7 +99,7 @@ IDispatch* NewEntity(const IID& textIid, std::shared_ptr<host::AcadEntity> e)
     members.push_back(GetPut(
         L"InsertionPoint", ArgType::Point, [t](VARIANT& r) { SetPoint3(r, t->InsertionPoint(), 0); },
         [t](const VARIANT& v) {
-            host::Point3 p;
+            Point p;
             Point3Arg(v, p);
             t->SetInsertionPoint(p);
         }));
@@ -107,7 +107,7 @@ IDispatch* NewEntity(const IID& textIid, std::shared_ptr<host::AcadEntity> e)
     members.push_back(GetPut(
         L"TextAlignmentPoint", ArgType::Point, [t](VARIANT& r) { SetPoint3(r, t->TextAlignmentPoint(), 1); },
         [t](const VARIANT& v) {
-            host::Point3 p;
+            Point p;
             Point3Arg(v, p);
             t->SetTextAlignmentPoint(p);
         }));
@@ -224,7 +224,7 @@ std::wstring Number(double value)
     return out.str();
 }
 
-std::wstring PointText(const host::Point3& p)
+std::wstring PointText(const Point& p)
 {
     return Number(p[0]) + L' ' + Number(p[1]) + L' ' + Number(p[2]);
 }
