@@ -21,20 +21,18 @@ QString escapeField(QStringView text)
 {
     QString result;
     result.reserve(text.size());
-    appendEscaped(result, text, [](QChar c) -> std::optional<QString> {
-        switch (c.unicode()) {
+    appendEscaped(result, text, [](char16_t c) {
+        switch (c) {
         case u'\t':
-            return QStringLiteral("\\t");
+            return 't';
         case u'\n':
-            return QStringLiteral("\\n");
+            return 'n';
         case u'\r':
-            return QStringLiteral("\\r");
+            return 'r';
         case u'\\':
-            return QStringLiteral("\\\\");
+            return '\\';
         default:
-            if (c.category() == QChar::Other_Control || isLineBreakingOrReordering(c.unicode()))
-                return unicodeEscape(c);
-            return std::nullopt;
+            return isControlUnit(c) || isLineBreakingOrReordering(c) ? 'u' : '\0';
         }
     });
     return result;

@@ -84,9 +84,7 @@ QString excerpt(QStringView text, qsizetype limit)
         text = text.first(limit);
     QString result;
     result.reserve(text.size() + 1);
-    appendEscaped(result, text, [](QChar c) {
-        return c.category() == QChar::Other_Control ? std::optional(unicodeEscape(c)) : std::nullopt;
-    });
+    appendEscaped(result, text, [](char16_t c) { return isControlUnit(c) ? 'u' : '\0'; });
     if (cut)
         result += u'…';
     return result;
