@@ -4,6 +4,7 @@
 #include "app/Rore23_PelkoUnit.h"
 #include "app/pelkoprogram.h"
 #include "common/recordingmessages.h"
+#include "common/testfiles.h"
 #include "dialogs/PelkoKasanUnit.h"
 #include "forms/messagepump.h"
 #include "texts/PelkoUnit.h"
@@ -45,12 +46,6 @@ QStringList valveTags(int first, int count)
     for (int i = first; i < first + count; ++i)
         tags << QStringLiteral("V-%1").arg(i, 2, 10, QLatin1Char('0'));
     return tags;
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // "取得": a window dragged to the right around the column of tags, then Enter.

@@ -8,6 +8,7 @@
 #include "textscommands.h"
 #include "tsvfield.h"
 
+#include "common/testfiles.h"
 #include "dxf/drawinglock.h"
 
 #include <QtTest>
@@ -49,19 +50,6 @@ const QByteArray kControls = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n0\n
                              "bell\n"
                              "0\nTEXT\n5\n00f1\n8\nL^Iayer\n10\n3\n20\n4\n1\n^ ^ caret \\U+D83D\\\n"
                              "0\nENDSEC\n0\nEOF\n";
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 // A drawing of `count` texts, handles 100 on, large enough that reading and saving it
 // takes a while.

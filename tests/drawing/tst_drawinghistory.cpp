@@ -4,6 +4,7 @@
 
 #include "ezdxfpeer.h"
 
+#include "common/testfiles.h"
 #include "drawing/drawinghost.h"
 #include "dxf/dxfindex.h"
 
@@ -13,12 +14,6 @@ using namespace cad;
 using host::HostError;
 
 namespace {
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // An R2000 drawing of `count` left-aligned texts "T<i>", handles 100 on, and a line.
 QByteArray textsDrawing(int count)

@@ -4,6 +4,7 @@
 
 #include "ezdxfpeer.h"
 
+#include "common/testfiles.h"
 #include "dxf/dxfchanges.h"
 #include "dxf/dxfdocument.h"
 #include "dxf/dxferror.h"
@@ -16,12 +17,6 @@
 using namespace cad;
 
 namespace {
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool isBinary(const QString& path)
 {

@@ -4,6 +4,7 @@
 // file entries (open() refused the same way), a file size limit, an output that is no
 // regular file, a file changed since it was read; what an interrupted save left goes.
 
+#include "common/testfiles.h"
 #include "dxf/diskstate.h"
 #include "dxf/dxferror.h"
 #include "dxf/savefile.h"
@@ -95,19 +96,6 @@ extern "C" int open64(const char* path, int flags, ...)
 using namespace cad;
 
 namespace {
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 std::function<bool(QIODevice&)> writing(const QByteArray& content)
 {

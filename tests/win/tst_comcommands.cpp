@@ -23,7 +23,7 @@ private:
     std::unique_ptr<FakeCadServer> server;
     std::unique_ptr<ComCommandFixture> f;
 
-    HWND mainWindow() const { return reinterpret_cast<HWND>(QtPlatformWindows::idOf(&f->form)); }
+    HWND mainWindow() const { return reinterpret_cast<HWND>(f->mainWindow()); }
 
 private Q_SLOTS:
     void initTestCase() { server = std::make_unique<FakeCadServer>(); }
@@ -50,10 +50,10 @@ private Q_SLOTS:
 
 void TestComCommands::fetchShowsPickedTexts()
 {
-    const auto a = f->cad.addText({u"第１工区 A-01", u"文字", 0, {0, 0, 0}, {}});
-    const auto b = f->cad.addText({u"B2", u"0", 1, {-5, -7.5, 0}, {5, -7.5, 0}});
-    const auto line = f->cad.addLine();
-    f->cad.scriptPick(std::vector{b, line, a});
+    const auto a = f->drawing.addText({u"第１工区 A-01", u"文字", 0, {0, 0, 0}, {}});
+    const auto b = f->drawing.addText({u"B2", u"0", 1, {-5, -7.5, 0}, {5, -7.5, 0}});
+    const auto line = f->drawing.addLine();
+    f->drawing.scriptPick(std::vector{b, line, a});
 
     f->form.SpeedButton1Click();
 
@@ -66,18 +66,18 @@ void TestComCommands::fetchShowsPickedTexts()
     QVERIFY(f->form.SpeedButton2->isEnabled());
     QVERIFY(f->form.SpeedButton6->isEnabled());
     QVERIFY(f->messages.errors.isEmpty());
-    QVERIFY(f->cad.selectionSetNames().empty());  // "ssTemp" made for the pick and removed after
-    QVERIFY(f->cad.writes().empty());
+    QVERIFY(f->drawing.selectionSetNames().empty());  // "ssTemp" made for the pick and removed after
+    QVERIFY(f->drawing.writes().empty());
     // The CAD window was brought in front for the pick, Pelko's after it.
-    QVERIFY(f->cad.pickedInForeground());
+    QVERIFY(f->drawing.pickedInForeground());
     QCOMPARE(GetForegroundWindow(), mainWindow());
 }
 
 void TestComCommands::fetchRestoresMinimisedHost()
 {
-    f->cad.setWindowState(host::acMin);
+    f->drawing.setWindowState(host::acMin);
     f->fetchColumn(2);
-    QCOMPARE(f->cad.windowState(), int32_t(host::acNormal));
+    QCOMPARE(f->drawing.windowState(), int32_t(host::acNormal));
     QCOMPARE(f->form.Memo1->lines(), (QStringList{"L0", "L1"}));
 }
 
@@ -86,7 +86,7 @@ void TestComCommands::cancelledPickChangesNothing()
     f->fetchColumn(3);
     f->form.Memo1->setLines({"edited", "L1", "L2"});
     const auto handles = f->handles();
-    f->cad.scriptPick(std::nullopt);
+    f->drawing.scriptPick(std::nullopt);
 
     f->form.SpeedButton1Click();
 
@@ -94,7 +94,7 @@ void TestComCommands::cancelledPickChangesNothing()
     QCOMPARE(f->handles(), handles);
     QVERIFY(f->messages.messages.isEmpty());
     QVERIFY(f->messages.errors.isEmpty());
-    QVERIFY(f->cad.selectionSetNames().empty());
+    QVERIFY(f->drawing.selectionSetNames().empty());
     QCOMPARE(GetForegroundWindow(), mainWindow());
 }
 
@@ -116,9 +116,9 @@ void TestComCommands::fetchHostErrorIsReported()
     QFETCH(QString, object);
     f->fetchColumn(2);
     f->form.Memo1->setLines({"edited", "L1"});
-    const auto a = f->cad.addText({u"a", u"0", 0, {0, 0, 0}, {}});
-    f->cad.scriptPick(std::vector{a});
-    f->cad.failOn(member.toStdU16String(), object.toStdU16String());
+    const auto a = f->drawing.addText({u"a", u"0", 0, {0, 0, 0}, {}});
+    f->drawing.scriptPick(std::vector{a});
+    f->drawing.failOn(member.toStdU16String(), object.toStdU16String());
 
     f->form.SpeedButton1Click();
 
@@ -128,7 +128,7 @@ void TestComCommands::fetchHostErrorIsReported()
     QVERIFY2(error.contains(QStringLiteral("HRESULT 0x80020009")), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("injected failure")), qPrintable(error));  // the server's own text
     QCOMPARE(f->form.Memo1->lines(), (QStringList{"edited", "L1"}));
-    QVERIFY(f->cad.selectionSetNames().empty());  // removed also when the pick failed
+    QVERIFY(f->drawing.selectionSetNames().empty());  // removed also when the pick failed
 }
 
 void TestComCommands::writeBackChangesTexts()
@@ -140,7 +140,7 @@ void TestComCommands::writeBackChangesTexts()
 
     // L2 deleted (its line is blank); "new" copied from L1, one step (0, -10) past L2's place.
     QCOMPARE(f->drawingTexts(), (QStringList{"X", "L1", "new"}));
-    QCOMPARE(f->cad.texts()[2].second.insertion, (Point{0, -30, 0}));
+    QCOMPARE(f->drawing.texts()[2].second.insertion, (Point{0, -30, 0}));
     QVERIFY(f->messages.messages.isEmpty());
     QVERIFY(f->messages.errors.isEmpty());
     f->verifyRunEnded();
@@ -149,13 +149,13 @@ void TestComCommands::writeBackChangesTexts()
 void TestComCommands::writeBackErrorInsideGuard()
 {
     const auto h = f->fetchColumn(3);
-    f->cad.failOn(u"TextString", h[1]);
+    f->drawing.failOn(u"TextString", h[1]);
     f->form.Memo1->setLines({"X", "Y", "Z"});
 
     f->form.SpeedButton2Click();
 
     QCOMPARE(f->drawingTexts(), (QStringList{"X", "L1", "Z"}));
-    QCOMPARE(f->cad.writes(), (Writes{{u"SetTextString", h[0]}, {u"SetTextString", h[2]}, regen}));
+    QCOMPARE(f->drawing.writes(), (Writes{{u"SetTextString", h[0]}, {u"SetTextString", h[2]}, regen}));
     QVERIFY(f->messages.messages.isEmpty());
     QVERIFY(f->messages.errors.isEmpty());
     f->verifyRunEnded();
@@ -164,13 +164,13 @@ void TestComCommands::writeBackErrorInsideGuard()
 void TestComCommands::writeBackErrorOutsideGuard()
 {
     const auto h = f->fetchColumn(3);
-    f->cad.erase(h[1]);  // in the CAD program, after the fetch
+    f->drawing.erase(h[1]);  // in the CAD program, after the fetch
     f->form.Memo1->setLines({"X", "Y", "Z"});
 
     f->form.SpeedButton2Click();
 
     QCOMPARE(f->messages.messages, QStringList{updateError});
-    QCOMPARE(f->cad.writes(), (Writes{{u"SetTextString", h[0]}, regen}));
+    QCOMPARE(f->drawing.writes(), (Writes{{u"SetTextString", h[0]}, regen}));
     QCOMPARE(f->drawingTexts(), (QStringList{"X", "L2"}));
     f->verifyRunEnded();
 }
@@ -185,7 +185,7 @@ void TestComCommands::writeBackAbort()
 
     f->form.SpeedButton2Click();
 
-    QCOMPARE(f->cad.writes(), (Writes{{u"SetTextString", h[0]}, regen}));
+    QCOMPARE(f->drawing.writes(), (Writes{{u"SetTextString", h[0]}, regen}));
     QCOMPARE(f->drawingTexts(), (QStringList{"A", "L1", "L2", "L3", "L4"}));
     QVERIFY(f->messages.messages.isEmpty());
     f->verifyRunEnded();
@@ -202,28 +202,28 @@ void TestComCommands::writeBackAbortWhileBusy()
     QObject steps;
     int32_t atClick = 0;
     std::function<void()> freeAgain = [&] {
-        if (f->cad.rejectedCalls() < atClick + 2)
+        if (f->drawing.rejectedCalls() < atClick + 2)
             return void(QMetaObject::invokeMethod(&steps, freeAgain, Qt::QueuedConnection));
-        f->cad.rejectCalls(0);
+        f->drawing.rejectCalls(0);
     };
     std::function<void()> abort = [&] {
-        if (f->cad.rejectedCalls() == 0)
+        if (f->drawing.rejectedCalls() == 0)
             return void(QMetaObject::invokeMethod(&steps, abort, Qt::QueuedConnection));
-        atClick = f->cad.rejectedCalls();
+        atClick = f->drawing.rejectedCalls();
         QTest::mouseClick(f->form.SpeedButton5, Qt::LeftButton);
         QMetaObject::invokeMethod(&steps, freeAgain, Qt::QueuedConnection);
     };
     std::function<void()> busyInTheRun = [&] {
         if (!f->form.runFlag)
             return void(QMetaObject::invokeMethod(&steps, busyInTheRun, Qt::QueuedConnection));
-        f->cad.rejectCalls(1000000);
+        f->drawing.rejectCalls(1000000);
         QMetaObject::invokeMethod(&steps, abort, Qt::QueuedConnection);
     };
     QMetaObject::invokeMethod(&steps, busyInTheRun, Qt::QueuedConnection);
 
     f->form.SpeedButton2Click();
 
-    QVERIFY(f->cad.rejectedCalls() > 0);
+    QVERIFY(f->drawing.rejectedCalls() > 0);
     // The texts after the busy spell began stay as they were: the run stopped in the wait.
     const QStringList texts = f->drawingTexts();
     QCOMPARE(texts.mid(1), (QStringList{"L1", "L2"}));
@@ -246,10 +246,10 @@ void TestComCommands::drawingSwitchChangesNothing()
     const auto fetched = f->fetchColumn(3);
     f->form.Memo1->setLines({"X0", "X1", "X2", "X3"});
     // The user opens another drawing in the CAD program: its texts have the fetched handles.
-    f->cad.openDrawing(u"C:\\drawings\\other.dwg");
+    f->drawing.openDrawing(u"C:\\drawings\\other.dwg");
     std::vector<std::u16string> others;
     for (int i = 0; i < 3; ++i)
-        others.push_back(f->cad.addText({u"other", u"0", 0, {100, -10.0 * i, 0}, {}}));
+        others.push_back(f->drawing.addText({u"other", u"0", 0, {100, -10.0 * i, 0}, {}}));
     QCOMPARE(others, fetched);
 
     if (align)
@@ -259,9 +259,9 @@ void TestComCommands::drawingSwitchChangesNothing()
 
     QCOMPARE(f->messages.messages, QStringList{drawingSwitched});
     QVERIFY(f->messages.errors.isEmpty());
-    QVERIFY(f->cad.writes().empty());  // in either drawing
+    QVERIFY(f->drawing.writes().empty());  // in either drawing
     QCOMPARE(f->drawingTexts(), (QStringList{"other", "other", "other"}));
-    f->cad.activateDrawing(0);
+    f->drawing.activateDrawing(0);
     QCOMPARE(f->drawingTexts(), (QStringList{"L0", "L1", "L2"}));
     QCOMPARE(f->form.Memo1->lines(), (QStringList{"X0", "X1", "X2", "X3"}));
     QCOMPARE(f->handles(), fetched);
@@ -277,7 +277,7 @@ void TestComCommands::alignPlacesTexts()
 
     f->form.SpeedButton6Click();
 
-    const auto texts = f->cad.texts();
+    const auto texts = f->drawing.texts();
     QCOMPARE(f->drawingTexts(), (QStringList{"A", "B", "C", "D"}));
     for (int i = 0; i < 4; ++i)
         QCOMPARE(texts[size_t(i)].second.insertion, (Point{0, -10.0 * i, 0}));
@@ -290,11 +290,11 @@ void TestComCommands::alignErrorInsideGuard()
 {
     const auto h = f->fetchColumn(3);
     f->form.Edit2->setText(QStringLiteral("-20.00"));
-    f->cad.failOn(u"SetInsertionPoint", h[1]);
+    f->drawing.failOn(u"SetInsertionPoint", h[1]);
 
     f->form.SpeedButton6Click();
 
-    const auto texts = f->cad.texts();
+    const auto texts = f->drawing.texts();
     QCOMPARE(texts[0].second.insertion, (Point{0, 0, 0}));
     QCOMPARE(texts[1].second.insertion, (Point{0, -10, 0}));  // stays where it was
     QCOMPARE(texts[2].second.insertion, (Point{0, -40, 0}));
@@ -306,7 +306,7 @@ void TestComCommands::alignErrorOutsideGuard()
 {
     f->fetchColumn(2);
     f->form.Memo1->setLines({"L0", "L1", "new"});
-    f->cad.failOn(u"Copy");
+    f->drawing.failOn(u"Copy");
 
     f->form.SpeedButton6Click();
 
