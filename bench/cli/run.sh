@@ -48,6 +48,11 @@ awk -v runs="$runs" '
     printf "  %-34s %7.3f s\n", "dd conv=fsync (copy and sync)", dd
     printf "  %-34s %7.3f s  %5.2f x dd      (target <= 2)\n", "pelko-texts resave", resave, resave / dd
     printf "  %-34s %7.3f s  %5.2f x resave  (target <= 2)\n", "pelko-texts list", list, list / resave
+    summary = ENVIRON["PELKO_BENCH_SUMMARY"]
+    if (summary != "") {
+      printf "pelko-texts resave\t%.3f s\tdd conv=fsync\t%.3f s\t%.2f x\t<= 2 x\n", resave, dd, resave / dd >> summary
+      printf "pelko-texts list\t%.3f s\tpelko-texts resave\t%.3f s\t%.2f x\t<= 2 x\n", list, resave, list / resave >> summary
+    }
   }' "$work/times"
 
 # Max RSS (kB) of "$@".
