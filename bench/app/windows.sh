@@ -7,6 +7,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 count=${PELKO_BENCH_TEXTS:-100000}
-/usr/bin/python3 "$here/../dxf/make_texts.py" "$work/texts.dxf" "$count"
+"$here/../dxf/texts-drawing" "$work/texts.dxf" "$count"
 echo "drawing: $count TEXT entities, $(stat -c %s "$work/texts.dxf") bytes"
 /usr/bin/python3 "$here/windows.py" "$build" "$work/texts.dxf" "${PELKO_BENCH_RUNS:-5}"

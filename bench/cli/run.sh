@@ -7,14 +7,13 @@
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-python=/usr/bin/python3
 count=${PELKO_BENCH_TEXTS:-100000}
 runs=7
 texts="$build/src/cli/pelko-texts"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$python" "$here/../dxf/make_texts.py" "$work/texts.dxf" "$count"
+"$here/../dxf/texts-drawing" "$work/texts.dxf" "$count"
 echo "drawing: $count TEXT entities, $(stat -c %s "$work/texts.dxf") bytes"
 
 # Seconds of one run of "$@" (its output goes to $work/out).
