@@ -177,9 +177,9 @@ def main():
         lines.append(f"{label}\t{m[name]:.3f} s\tDXF layer open + save\t{ref:.3f} s\t{m[name] / ref:.2f} x\t{target}")
     file_mb = size / 1e6
     for label, name in (("after open", "rss_open"), ("after the fetch", "rss_fetch")):
-        print(f"  memory {label:25} {m[name] / 1024:7.1f} MB  {m[name] * 1024 / size:5.2f} x the file of {file_mb:.1f} MB")
+        print(f"  memory {label:25} {m[name] * 1024 / 1e6:7.1f} MB  {m[name] * 1024 / size:5.2f} x the file of {file_mb:.1f} MB")
     rss = m["rss_fetch"]
-    lines.append(f"memory after the fetch (RSS)\t{rss / 1024:.1f} MB\tthe file\t{file_mb:.1f} MB\t"
+    lines.append(f"memory after the fetch (RSS)\t{rss * 1024 / 1e6:.1f} MB\tthe file\t{file_mb:.1f} MB\t"
                  f"{rss * 1024 / size:.2f} x\t< 6 x")
     if summary:
         with open(summary, "a") as out:

@@ -130,6 +130,6 @@ int main(int argc, char* argv[])
     std::printf(
         "  process RSS: %.1f MB before the open (heap %.1f MB), %.1f MB after the fetch (heap %.1f MB), %.2f x the "
         "file\n",
-        startRss / 1e3, start, rss / 1e3, fetched, rss / 1e3 / fileMb);
+        startRss * 1024 / 1e6, start, rss * 1024 / 1e6, fetched, rss * 1024 / 1e6 / fileMb);
     return 0;
 }
