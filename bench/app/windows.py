@@ -42,9 +42,11 @@ def rss_kb(pid):
     return 0
 
 
-def until_idle(process, start):
-    """Seconds from `start` to the last CPU the process used before IDLE seconds without any."""
+def until_idle(process, start, ticks_before=None):
+    """Seconds from `start` to the last CPU the process used before IDLE seconds without any,
+    and the CPU seconds it used since `ticks_before` (its CPU ticks at `start`)."""
     last_ticks = cpu_ticks(process.pid)
+    first_ticks = last_ticks if ticks_before is None else ticks_before
     last_change = start
     while time.monotonic() - last_change < IDLE:
         time.sleep(POLL)
@@ -53,7 +55,7 @@ def until_idle(process, start):
         ticks = cpu_ticks(process.pid)
         if ticks != last_ticks:
             last_ticks, last_change = ticks, time.monotonic()
-    return last_change - start
+    return last_change - start, (last_ticks - first_ticks) / TICKS
 
 
 def xdotool(display, *arguments):
@@ -91,7 +93,7 @@ def one_run(build, source, display, work):
     start = time.monotonic()
     process = subprocess.Popen([program, drawing], env=environment, stdout=subprocess.DEVNULL)
     try:
-        measures["open"] = until_idle(process, start)
+        measures["open"], measures["cpu_open"] = until_idle(process, start, 0)
         measures["rss_open"] = rss_kb(process.pid)
 
         xdotool(display, "mousemove", *map(str, FETCH_BUTTON), "click", "1")
@@ -103,9 +105,9 @@ def one_run(build, source, display, work):
                 "mousemove", str(left + width // 2), str(top + height // 2),
                 "mousemove", str(left + width - 4), str(top + height - 30), "mouseup", "1")
         until_idle(process, time.monotonic())
-        start = time.monotonic()
+        start, ticks = time.monotonic(), cpu_ticks(process.pid)
         xdotool(display, "key", "Return")
-        measures["fetch"] = until_idle(process, start)
+        measures["fetch"], measures["cpu_fetch"] = until_idle(process, start, ticks)
         measures["rss_fetch"] = rss_kb(process.pid)
 
         # "すべて全角に" from the editor's menu (クリア and ペースト come before it; the
@@ -114,9 +116,9 @@ def one_run(build, source, display, work):
         until_idle(process, time.monotonic())
         xdotool(display, "key", "Down", "Down", "Down", "Return")
         until_idle(process, time.monotonic())
-        start = time.monotonic()
+        start, ticks = time.monotonic(), cpu_ticks(process.pid)
         xdotool(display, "key", "ctrl+Return")
-        measures["write_back"] = until_idle(process, start)
+        measures["write_back"], measures["cpu_write_back"] = until_idle(process, start, ticks)
 
         xdotool(display, "mousemove", str(DRAWING[0] + DRAWING[2] // 2), str(DRAWING[1] + DRAWING[3] // 2),
                 "click", "2", "key", "ctrl+s")
@@ -136,14 +138,17 @@ def one_run(build, source, display, work):
 def reference(build, source, work):
     """The DXF layer's open + save of the same file, a whole process (1,000 edits between)."""
     out = os.path.join(work, "reference.dxf")
+    before = os.times()
     start = time.monotonic()
     subprocess.run([os.path.join(build, "bench", "dxf", "bench_dxf_document"), source, out], check=True,
                    stdout=subprocess.DEVNULL)
     seconds = time.monotonic() - start
+    after = os.times()
+    cpu = after.children_user + after.children_system - before.children_user - before.children_system
     for name in (out, out + ".bak"):
         if os.path.exists(name):
             os.remove(name)
-    return seconds
+    return seconds, cpu
 
 
 def median(values):
@@ -158,7 +163,9 @@ def main():
     measures = {}
     try:
         for _ in range(runs):
-            measures.setdefault("reference", []).append(reference(build, source, work))
+            seconds, cpu = reference(build, source, work)
+            measures.setdefault("reference", []).append(seconds)
+            measures.setdefault("cpu_reference", []).append(cpu)
             for name, value in one_run(build, source, display, work).items():
                 measures.setdefault(name, []).append(value)
     finally:
@@ -167,13 +174,14 @@ def main():
         shutil.rmtree(work)
     m = {name: median(values) for name, values in measures.items()}
     ref = m["reference"]
-    print(f"medians of {runs} runs; DXF layer open + save (whole process): {ref:.3f} s")
+    print(f"medians of {runs} runs; DXF layer open + save (whole process): {ref:.3f} s, CPU {m['cpu_reference']:.3f} s")
     rows = [("open (start to idle)", "open", "<= 4 x"), ("fetch of all (Enter to idle)", "fetch", "<= 4 x"),
             ("write back, every line changed", "write_back", "<= 4 x")]
     summary = os.environ.get("PELKO_BENCH_SUMMARY")
     lines = []
     for label, name, target in rows:
-        print(f"  {label:32} {m[name]:7.3f} s  {m[name] / ref:5.2f} x DXF layer  (target {target})")
+        print(f"  {label:32} {m[name]:7.3f} s  {m[name] / ref:5.2f} x DXF layer  (target {target}); "
+              f"CPU {m['cpu_' + name]:.3f} s")
         lines.append(f"{label}\t{m[name]:.3f} s\tDXF layer open + save\t{ref:.3f} s\t{m[name] / ref:.2f} x\t{target}")
     file_mb = size / 1e6
     for label, name in (("after open", "rss_open"), ("after the fetch", "rss_fetch")):
