@@ -7,14 +7,13 @@
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-python=/usr/bin/python3
 count=${PELKO_BENCH_TEXTS:-100000}
 runs=7
 texts="$build/src/cli/pelko-texts"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$python" "$here/../dxf/make_texts.py" "$work/texts.dxf" "$count"
+"$here/../dxf/texts-drawing" "$work/texts.dxf" "$count"
 echo "drawing: $count TEXT entities, $(stat -c %s "$work/texts.dxf") bytes"
 
 # Seconds of one run of "$@" (its output goes to $work/out).
@@ -48,6 +47,11 @@ awk -v runs="$runs" '
     printf "  %-34s %7.3f s\n", "dd conv=fsync (copy and sync)", dd
     printf "  %-34s %7.3f s  %5.2f x dd      (target <= 2)\n", "pelko-texts resave", resave, resave / dd
     printf "  %-34s %7.3f s  %5.2f x resave  (target <= 2)\n", "pelko-texts list", list, list / resave
+    summary = ENVIRON["PELKO_BENCH_SUMMARY"]
+    if (summary != "") {
+      printf "pelko-texts resave\t%.3f s\tdd conv=fsync\t%.3f s\t%.2f x\t<= 2 x\n", resave, dd, resave / dd >> summary
+      printf "pelko-texts list\t%.3f s\tpelko-texts resave\t%.3f s\t%.2f x\t<= 2 x\n", list, resave, list / resave >> summary
+    }
   }' "$work/times"
 
 # Max RSS (kB) of "$@".

@@ -5,12 +5,11 @@
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-python=/usr/bin/python3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 for count in 10000 100000; do
-  "$python" "$here/../dxf/make_texts.py" "$work/texts-$count.dxf" "$count"
+  "$here/../dxf/texts-drawing" "$work/texts-$count.dxf" "$count"
   mkdir -p "$work/run-$count"
   QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$build/bench/drawing/bench_roundtrip" \
     "$work/texts-$count.dxf" "$work/run-$count" > "$work/out-$count"
@@ -43,5 +42,10 @@ awk -v small="$work/out-10000" -v large="$work/out-100000" \
     printf "peak memory after the fetch of 100,000: %.1f MB, %.2f x the file size of %.1f MB (target < 6)\n",
            il["peak_rss_after_fetch_kb"] / 1024, il["peak_rss_after_fetch_kb"] * 1024 / largesize, largesize / 1048576
   }'
+
+# What holds the memory after the fetch of 100,000 texts, holder by holder.
+mkdir -p "$work/memory"
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$build/bench/drawing/bench_memory" "$work/texts-100000.dxf" "$work/memory" \
+  2> /dev/null
 
 "$here/undo.sh" "$build"

@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 for count in ${PELKO_BENCH_COUNTS:-10000 100000}; do
-  /usr/bin/python3 "$here/../dxf/make_texts.py" "$work/texts.dxf" "$count"
+  "$here/../dxf/texts-drawing" "$work/texts.dxf" "$count"
   echo "-- undo and redo: $count TEXT entities, $(stat -c %s "$work/texts.dxf") bytes"
   for mode in dxf host window; do
     "$build/bench/drawing/bench_undo" "$mode" "$work/texts.dxf"

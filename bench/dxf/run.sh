@@ -11,7 +11,7 @@ count=${PELKO_BENCH_TEXTS:-100000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$python" "$here/make_texts.py" "$work/texts.dxf" "$count"
+"$here/texts-drawing" "$work/texts.dxf" "$count"
 size=$(stat -c %s "$work/texts.dxf")
 echo "drawing: $count TEXT entities, $size bytes"
 

@@ -1,5 +1,7 @@
 #include "drawingcanvas.h"
 
+#include "dxf/dxferror.h"
+
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHash>
@@ -30,6 +32,7 @@ constexpr int kDragStart = 4;        // pixels a press moves before it becomes a
 constexpr double kHitTolerance = 3;  // pixels around the cursor that still hit
 constexpr double kSmallestText = 3;  // texts lower than this many pixels are drawn as boxes
 constexpr double kMargin = 0.9;      // share of the canvas the extents take
+constexpr int kPaintMargin = 2;      // pixels beyond an entity's bounds that drawing it may touch
 
 // Texts are laid out at this pixel size and scaled to their height.
 const QFont& textFont()
@@ -46,6 +49,19 @@ const QFont& textFont()
 const QFontMetricsF& textMetrics()
 {
     static const QFontMetricsF metrics(textFont());
+    return metrics;
+}
+
+// The layout font's cap height and descent, asked for at every text read and drawn: the
+// font engine looks them up in the font's tables each time.
+struct LayoutMetrics {
+    double capHeight;
+    double descent;
+};
+
+const LayoutMetrics& layoutMetrics()
+{
+    static const LayoutMetrics metrics{textMetrics().capHeight(), textMetrics().descent()};
     return metrics;
 }
 
@@ -157,8 +173,9 @@ DrawingCanvas::~DrawingCanvas() = default;
 void DrawingCanvas::setDocument(std::shared_ptr<const DxfDocument> document)
 {
     document_ = std::move(document);
-    items_.clear();
-    order_.clear();
+    // The records of the drawing shown go with their room: clear() would keep it.
+    items_ = std::vector<Item>();
+    order_ = std::vector<EntityId>();
     hidden_ = 0;
     picked_.clear();
     pickedSet_.clear();
@@ -184,10 +201,10 @@ DrawingCanvas::Item DrawingCanvas::makeItem(EntityShape shape) const
     }
     TextShape& text = std::get<TextShape>(shape);
     item.text = true;
-    const QFontMetricsF& metrics = textMetrics();
+    const LayoutMetrics& metrics = layoutMetrics();
     const RunMetrics measured = runMetrics(text.string);
     const double advance = measured.advance;
-    const double cap = metrics.capHeight();
+    const double cap = metrics.capHeight;
     double scaleY = text.height / cap;  // drawing units per font pixel
     double scaleX = scaleY * text.widthFactor;
     double run = advance * scaleX;
@@ -203,19 +220,19 @@ DrawingCanvas::Item DrawingCanvas::makeItem(EntityShape shape) const
     const int h = text.horizontal;
     const int v = text.vertical;
     const double x0 = h == 1 || h == 4 ? -run / 2 : h == 2 ? -run : 0;
-    const double y0 = v == 1 ? metrics.descent() * scaleY
+    const double y0 = v == 1 ? metrics.descent * scaleY
         : v == 2 || h == 4   ? -cap * scaleY / 2
         : v == 3             ? -cap * scaleY
                              : 0;
     const PlaneMap& plane = text.plane;
-    item.glyphs = QTransform(scaleX, 0, 0, -scaleY, x0, y0)
-        * QTransform(1, 0, std::tan(text.oblique * kDegree), 1, 0, 0)
-        * QTransform(text.backward ? -1 : 1, 0, 0, text.upsideDown ? -1 : 1, 0, 0)
-        * QTransform(plane.axisX.x(), plane.axisX.y(), plane.axisY.x(), plane.axisY.y(), plane.origin.x(),
-                     plane.origin.y());
-    item.ink = QRectF(0, -cap, advance, cap + metrics.descent()).united(measured.ink);
+    item.setGlyphs(QTransform(scaleX, 0, 0, -scaleY, x0, y0)
+                   * QTransform(1, 0, std::tan(text.oblique * kDegree), 1, 0, 0)
+                   * QTransform(text.backward ? -1 : 1, 0, 0, text.upsideDown ? -1 : 1, 0, 0)
+                   * QTransform(plane.axisX.x(), plane.axisX.y(), plane.axisY.x(), plane.axisY.y(), plane.origin.x(),
+                                plane.origin.y()));
+    item.ink = QRectF(0, -cap, advance, cap + metrics.descent).united(measured.ink);
     item.bounds = item.box().boundingRect();
-    item.string = std::move(text.string);
+    item.stringHash = qHash(text.string);
     return item;
 }
 
@@ -441,11 +458,30 @@ void DrawingCanvas::setCaretText(std::optional<EntityId> id)
 {
     if (caretText_ == id)
         return;
+    // Only where the highlight goes and where it was: the caret moves as the user types,
+    // and a whole large drawing takes a while to paint.
+    updateAround(caretText_);
     caretText_ = id;
-    update();
+    updateAround(caretText_);
 }
 
-void DrawingCanvas::drawItem(QPainter& painter, const Item& item, const QColor& colour) const
+void DrawingCanvas::updateAround(std::optional<EntityId> id)
+{
+    if (const std::optional<QPolygonF> outline = id ? outlineOf(*id) : std::nullopt)
+        update(
+            outline->boundingRect().toAlignedRect().adjusted(-kPaintMargin, -kPaintMargin, kPaintMargin, kPaintMargin));
+}
+
+QString DrawingCanvas::stringOf(EntityId id) const
+{
+    try {
+        return document_->text(id).string;
+    } catch (const DxfError&) {
+        return {};  // read as it stands when its record was; not expected to fail now
+    }
+}
+
+void DrawingCanvas::drawItem(QPainter& painter, EntityId id, const Item& item, const QColor& colour) const
 {
     const QTransform toScreen = view();
     if (!item.text) {
@@ -456,7 +492,7 @@ void DrawingCanvas::drawItem(QPainter& painter, const Item& item, const QColor& 
         painter.drawPath(item.path);
         return;
     }
-    const QTransform glyphs = item.glyphs * toScreen;
+    const QTransform glyphs = item.glyphs() * toScreen;
     painter.resetTransform();
     if (drawnAsBox(glyphs)) {
         if (glyphs.type() <= QTransform::TxScale) {  // upright: a rectangle fills far faster than a polygon
@@ -472,13 +508,13 @@ void DrawingCanvas::drawItem(QPainter& painter, const Item& item, const QColor& 
     painter.setTransform(glyphs);
     painter.setFont(textFont());
     painter.setPen(colour);
-    painter.drawText(QPointF(0, 0), item.string);
+    painter.drawText(QPointF(0, 0), stringOf(id));
 }
 
 bool DrawingCanvas::drawnAsBox(const QTransform& glyphsToScreen) const
 {
     const QLineF capHeight(glyphsToScreen.map(QPointF(0, 0)),
-                           glyphsToScreen.map(QPointF(0, -textMetrics().capHeight())));
+                           glyphsToScreen.map(QPointF(0, -layoutMetrics().capHeight)));
     return capHeight.length() < kSmallestText;
 }
 
@@ -493,16 +529,16 @@ void DrawingCanvas::drawMarked(QPainter& painter, const Item& item, const QColor
     painter.setBrush(Qt::NoBrush);
 }
 
-void DrawingCanvas::paintEvent(QPaintEvent*)
+void DrawingCanvas::paintEvent(QPaintEvent* event)
 {
     QElapsedTimer timer;
     timer.start();
     contentRepaint_.stop();  // this paint shows every change so far
-    paintDrawing();
+    paintDrawing(event->rect());
     lastPaint_ = std::chrono::milliseconds(timer.elapsed());
 }
 
-void DrawingCanvas::paintDrawing()
+void DrawingCanvas::paintDrawing(const QRect& dirty)
 {
     QPainter painter(this);
     painter.fillRect(rect(), kBackground);
@@ -513,24 +549,34 @@ void DrawingCanvas::paintDrawing()
     }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF visible = view().inverted().mapRect(QRectF(rect()));
+    const QTransform toWorld = view().inverted();
+    const QRectF visible = toWorld.mapRect(QRectF(rect()));
+    // Painting a part of the canvas (where the caret's highlight moved) needs only what may
+    // touch it: outlines and boxes stay within their bounds but for the pixels smoothed at
+    // their edges and the marks' outlines; glyphs may reach a little beyond their boxes.
+    const bool partial = !dirty.contains(rect());
+    const QRectF near = toWorld.mapRect(
+        QRectF(dirty.adjusted(-kPaintMargin, -kPaintMargin, kPaintMargin, kPaintMargin)));
+    const auto touches = [&](const Item& item) {
+        return !partial || overlaps(item.bounds, near) || (item.text && !drawnAsBox(item.glyphs() * view()));
+    };
 
     for (EntityId id : order_) {
         const Item& item = items_[size_t(id)];
-        if (item.drawn && !item.text && overlaps(item.bounds, visible))
-            drawItem(painter, item, kOutline);
+        if (item.drawn && !item.text && overlaps(item.bounds, visible) && touches(item))
+            drawItem(painter, id, item, kOutline);
     }
     for (EntityId id : order_) {
         const Item& item = items_[size_t(id)];
-        if (!item.drawn || !item.text || !overlaps(item.bounds, visible))
+        if (!item.drawn || !item.text || !overlaps(item.bounds, visible) || !touches(item))
             continue;
         const bool picked = pickedSet_.contains(id);
         const bool caret = caretText_ == id;
         // A text drawn as a box in the mark's colour is marked enough; a zoomed-out
         // drawing of a whole pick would otherwise paint every box twice.
-        if ((picked || caret) && !drawnAsBox(item.glyphs * view()))
+        if ((picked || caret) && !drawnAsBox(item.glyphs() * view()))
             drawMarked(painter, item, picked ? kPicked : kCaret);
-        drawItem(painter, item, picked ? kPicked : caret ? kCaret : kText);
+        drawItem(painter, id, item, picked ? kPicked : caret ? kCaret : kText);
     }
     for (EntityId id : picked_) {  // picked outlines, over the rest
         const Item* item = drawnItem(id);

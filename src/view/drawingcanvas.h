@@ -16,6 +16,7 @@
 #include <QTransform>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
 
 #include <functional>
@@ -78,31 +79,38 @@ protected:
 
 private:
     // What is drawn of one entity; no copy of its shape is kept, as a large drawing holds
-    // a hundred thousand of them.
+    // a hundred thousand of them. A text's string stays in the document, which it is read
+    // from when the text is drawn large enough to read.
     struct Item {
-        QString string;         ///< texts: the string drawn
-        QPainterPath path;      ///< outlines: in world coordinates
-        QTransform glyphs;      ///< texts: font pixels (Y down, baseline at 0) to world
-        QRectF ink;             ///< texts: the run's box in font pixels
-        QRectF bounds;          ///< world
-        uint32_t revision = 0;  ///< of the entity's record when it was read
-        bool read = false;      ///< the entity was read at `revision` (drawn or not)
+        QPainterPath path;                            ///< outlines: in world coordinates
+        std::array<double, 6> map{1, 0, 0, 1, 0, 0};  ///< texts: font pixels (Y down, baseline at 0) to world, affine
+        QRectF ink;                                   ///< texts: the run's box in font pixels
+        QRectF bounds;                                ///< world
+        size_t stringHash = 0;                        ///< texts: of the string drawn, to see whether it changed
+        uint32_t revision = 0;                        ///< of the entity's record when it was read
+        bool read = false;                            ///< the entity was read at `revision` (drawn or not)
         bool text = false;
         bool drawn = false;   ///< shown now
         bool listed = false;  ///< its id is in the drawing order (also for a while after it is hidden)
 
-        QPolygonF box() const { return glyphs.map(QPolygonF(ink)); }  ///< texts: the run's box in world coordinates
+        QTransform glyphs() const { return QTransform(map[0], map[1], map[2], map[3], map[4], map[5]); }
+        void setGlyphs(const QTransform& glyphs)
+        {
+            map = {glyphs.m11(), glyphs.m12(), glyphs.m21(), glyphs.m22(), glyphs.dx(), glyphs.dy()};
+        }
+        QPolygonF box() const { return glyphs().map(QPolygonF(ink)); }  ///< texts: the run's box in world coordinates
         bool looksLike(const Item& other) const
         {
-            return text == other.text && string == other.string && glyphs == other.glyphs && ink == other.ink
+            return text == other.text && stringHash == other.stringHash && map == other.map && ink == other.ink
                 && path == other.path;
         }
     };
 
     static constexpr std::chrono::milliseconds kMostRepaintDelay{250};
 
-    void contentChanged();  ///< schedules the repaint after entities changed
-    void paintDrawing();
+    void contentChanged();                          ///< schedules the repaint after entities changed
+    void paintDrawing(const QRect& dirty);          ///< what lies within `dirty` (canvas pixels)
+    void updateAround(std::optional<EntityId> id);  ///< repaints where the entity is drawn
     enum class Change { None, Changed, Came, Went };
     Change updateItem(EntityId id);  ///< re-reads the entity if it changed; no repaint is scheduled
     std::optional<EntityShape> modelShape(EntityId id) const;
@@ -110,8 +118,9 @@ private:
     const Item* drawnItem(EntityId id) const;  ///< null unless the entity is drawn
     void show(EntityId id, Item item);
     void hide(EntityId id);
-    QTransform view() const;  ///< world to screen
-    void drawItem(QPainter& painter, const Item& item, const QColor& colour) const;
+    QTransform view() const;              ///< world to screen
+    QString stringOf(EntityId id) const;  ///< a text's string as the document holds it
+    void drawItem(QPainter& painter, EntityId id, const Item& item, const QColor& colour) const;
     void drawMarked(QPainter& painter, const Item& item, const QColor& colour) const;
     bool drawnAsBox(const QTransform& glyphsToScreen) const;  ///< a text too small to read is drawn as its box
     bool hits(EntityId id, const Item& item, QPointF world, double tolerance) const;

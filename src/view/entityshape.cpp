@@ -4,6 +4,8 @@
 #include "dxf/entitytags.h"
 #include "dxf/ocs.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -37,21 +39,30 @@ double realValue(const DxfTag& tag)
     return *value;
 }
 
-double real(const DxfTags& tags, int code, double fallback)
+// The values of the tags at `at`, an index of `tags` or -1 for none.
+double realAt(const DxfTags& tags, int at, double fallback)
 {
-    const int at = findDataTag(tags, code);
     return at < 0 ? fallback : realValue(tags[size_t(at)]);
 }
 
-int integer(const DxfTags& tags, int code)
+int integerAt(const DxfTags& tags, int at)
 {
-    const int at = findDataTag(tags, code);
     if (at < 0)
         return 0;
     const std::optional<int64_t> value = parseInteger(tags[size_t(at)].value());
     if (!value)
         throw Malformed{};
     return int(*value);
+}
+
+double real(const DxfTags& tags, int code, double fallback)
+{
+    return realAt(tags, findDataTag(tags, code), fallback);
+}
+
+int integer(const DxfTags& tags, int code)
+{
+    return integerAt(tags, findDataTag(tags, code));
 }
 
 Point point(const DxfTags& tags, int base, const Point& fallback = {0, 0, 0})
@@ -153,16 +164,29 @@ Outline polyline(const DxfTags& tags, const std::vector<DxfTags>& followers)
 
 TextShape text(const DxfDocument& document, EntityId id, const DxfTags& tags)
 {
+    // Every value the shape needs, found in one pass: a drawing may hold a hundred
+    // thousand texts, all read when it opens.
+    static constexpr std::array kCodes{40, 41, 51, 71, 10, 20, 30, 11, 21, 31, 50, 210, 220, 230};
+    std::array<int, kCodes.size()> found{};
+    findDataTags(tags, kCodes, found);
+    const auto at = [&](int code) { return found[size_t(std::ranges::find(kCodes, code) - kCodes.begin())]; };
+    const auto realOf = [&](int code, double fallback) { return realAt(tags, at(code), fallback); };
+    const auto pointOf = [&](int base, const Point& fallback) -> Point {
+        if (at(base) < 0)
+            return fallback;
+        return {realOf(base, 0), realOf(base + 10, 0), realOf(base + 20, 0)};
+    };
+
     const TextProperties properties = document.text(id);
     TextShape shape;
     shape.string = properties.string;
-    shape.height = real(tags, 40, 0);
+    shape.height = realOf(40, 0);
     if (!(shape.height > 0))
         throw Malformed{};
-    const double widthFactor = real(tags, 41, 1);
+    const double widthFactor = realOf(41, 1);
     shape.widthFactor = widthFactor > 0 ? widthFactor : 1;
-    shape.oblique = real(tags, 51, 0);
-    const int generation = integer(tags, 71);
+    shape.oblique = realOf(51, 0);
+    const int generation = integerAt(tags, at(71));
     shape.backward = (generation & 2) != 0;
     shape.upsideDown = (generation & 4) != 0;
     if (properties.alignment) {  // unknown justifications are drawn as left ones
@@ -170,11 +194,11 @@ TextShape text(const DxfDocument& document, EntityId id, const DxfTags& tags)
         shape.vertical = shape.horizontal >= 3 ? 0 : properties.justification.vertical;
     }
 
-    const Point first = point(tags, 10);
-    const Point second = point(tags, 11, first);
+    const Point first = pointOf(10, {0, 0, 0});
+    const Point second = pointOf(11, first);
     const bool spanned = shape.horizontal == 3 || shape.horizontal == 5;
     const bool left = shape.horizontal == 0 && shape.vertical == 0;
-    double angle = real(tags, 50, 0) * kDegree;
+    double angle = realOf(50, 0) * kDegree;
     if (spanned) {
         const double dx = second[0] - first[0];
         const double dy = second[1] - first[1];
@@ -182,7 +206,7 @@ TextShape text(const DxfDocument& document, EntityId id, const DxfTags& tags)
         if (shape.span > 0)
             angle = std::atan2(dy, dx);
     }
-    const Ocs ocs = ocsOf(tags);
+    const Ocs ocs(pointOf(210, {0, 0, 1}));
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     shape.plane = {worldXY(ocs, left || spanned ? first : second), worldXY(ocs, {c, s, 0}), worldXY(ocs, {-s, c, 0})};

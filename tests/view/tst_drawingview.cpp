@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -190,9 +191,11 @@ private Q_SLOTS:
     void windowStateMapping();
     void windowIdFindsTheWindow();
     void updateRedrawsOneEntity();
+    void readableTextShowsItsStringAsItStands();
     void regenerateShowsCopiesAndErasures();
 
     void caretHighlightResolvesHandles();
+    void movedCaretHighlightShowsAsAWholePaint();
     void mainWindowTellsTheCaretText();
 
     void badFileKeepsTheDrawingShown();
@@ -519,6 +522,26 @@ void TestDrawingView::updateRedrawsOneEntity()
     QVERIFY(view->isWindowModified());
 }
 
+void TestDrawingView::readableTextShowsItsStringAsItStands()
+{
+    // Large enough to read, a text shows the string its entity holds now: the picture
+    // after a change is that of the drawing saved and opened afresh. The new string
+    // keeps the glyphs the drawing had, so the extents stay.
+    QVERIFY(canvas().scale() * 2.5 > 10);  // cap height in pixels: drawn as glyphs, not as a box
+    const QImage before = canvas().grab().toImage();
+    {
+        const auto text = hostText("1A");  // the command ends with its objects
+        text->SetTextString(u"ACB");
+        text->Update();
+    }
+    canvas().zoomToExtents();
+    const QImage changed = canvas().grab().toImage();
+    QVERIFY(changed != before);
+    QVERIFY(view->saveDrawing());
+    QVERIFY(view->openDrawing(connector->document()->fileName()));
+    QCOMPARE(canvas().grab().toImage(), changed);
+}
+
 void TestDrawingView::regenerateShowsCopiesAndErasures()
 {
     const auto document = connector->Connect()->ActiveDocument();
@@ -532,6 +555,24 @@ void TestDrawingView::regenerateShowsCopiesAndErasures()
     document->HandleToObject(u"1D")->Delete();
     QVERIFY(!canvas().isDrawn(erased));
     QVERIFY(canvas().isDrawn(idOf("1A")));
+}
+
+void TestDrawingView::movedCaretHighlightShowsAsAWholePaint()
+{
+    // The highlight repaints only where its text is and was: what the window shows then
+    // (its backing store, as the screen gets it) is what painting the whole canvas gives.
+    const auto shown = [this] {
+        QCoreApplication::processEvents();
+        const QRect place(canvas().mapTo(view.get(), QPoint(0, 0)), canvas().size());
+        return view->screen()->grabWindow(view->winId()).toImage().copy(place).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = shown();
+    for (const char* handle : {"1A", "1D", "1B"}) {
+        view->highlightCaretText(handle);
+        const QImage screen = shown();
+        QVERIFY(screen != plain);
+        QCOMPARE(screen, canvas().grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 void TestDrawingView::caretHighlightResolvesHandles()
