@@ -241,7 +241,7 @@ void TestAlignTexts::nothingToDo()
     f->form.Memo1->setLines({"X", "Y", "Z", "W"});
     f->drawing.setHostRunning(state != "stopped");
     if (state == "none")
-        f->form.hostConnector = nullptr;
+        f->form.setHost(nullptr, &f->windows);
 
     align();
 

@@ -222,7 +222,7 @@ void TestFetchTexts::hostNotRunning()
     f->drawing.scriptPick({text});
     f->drawing.setHostRunning(false);
     if (!connector)
-        f->form.hostConnector = nullptr;
+        f->form.setHost(nullptr, &f->windows);
 
     f->form.SpeedButton1Click();
 

@@ -46,8 +46,7 @@ void TestComHostRunning::unregisteredIsAnError()
     RecordingMessages messages;
     TPelkoMainForm form(QDir::temp().filePath(QStringLiteral("pelko-unregistered.ini")));
     win::Win32PlatformWindows windows;
-    form.hostConnector = &connector;
-    form.platformWindows = &windows;
+    form.setHost(&connector, &windows);
     form.Memo1->setLines({"kept"});
     form.SpeedButton1Click();
     QCOMPARE(messages.errors.size(), 1);
@@ -75,8 +74,7 @@ void TestComHostRunning::registeredNotRunningIsFalse()
     RecordingMessages messages;
     TPelkoMainForm form(QDir::temp().filePath(QStringLiteral("pelko-notrunning.ini")));
     win::Win32PlatformWindows windows;
-    form.hostConnector = &connector;
-    form.platformWindows = &windows;
+    form.setHost(&connector, &windows);
     form.Memo1->setLines({"kept"});
     form.SpeedButton1Click();
     form.SpeedButton2Click();
