@@ -31,32 +31,43 @@ bool isLineBreakingOrReordering(char16_t c)
     return c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
+// Whether a UTF-16 unit is written otherwise than as itself, unless it is the first half
+// of a surrogate pair. The control characters are Unicode's category Cc, which is U+0000
+// to U+001F and U+007F to U+009F for good.
+bool isEscaped(char16_t c)
+{
+    return c < 0x20 || c == u'\\' || (c >= 0x7F && c <= 0x9F) || QChar::isSurrogate(c) || isLineBreakingOrReordering(c);
+}
+
 }  // namespace
 
 QString escapeField(QStringView text)
 {
     QString result;
     result.reserve(text.size());
+    qsizetype kept = 0;  // text[kept, i) goes out as it is
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\t') {
-            result += QLatin1String("\\t");
-        } else if (c == u'\n') {
-            result += QLatin1String("\\n");
-        } else if (c == u'\r') {
-            result += QLatin1String("\\r");
-        } else if (c == u'\\') {
-            result += QLatin1String("\\\\");
-        } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            result += c;
-            result += text[++i];
-        } else if (c.category() == QChar::Other_Control || c.isSurrogate() || isLineBreakingOrReordering(c.unicode())) {
-            result += QLatin1String("\\u")
-                + QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
-        } else {
-            result += c;
+        const char16_t c = text[i].unicode();
+        if (!isEscaped(c))
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
         }
+        result += text.sliced(kept, i - kept);
+        kept = i + 1;
+        if (c == u'\t')
+            result += QLatin1String("\\t");
+        else if (c == u'\n')
+            result += QLatin1String("\\n");
+        else if (c == u'\r')
+            result += QLatin1String("\\r");
+        else if (c == u'\\')
+            result += QLatin1String("\\\\");
+        else
+            result += QLatin1String("\\u") + QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
     }
+    result += text.sliced(kept);
     return result;
 }
 
