@@ -174,7 +174,10 @@ QString DxfCodec::decode(QByteArrayView bytes) const
     if (isAscii(bytes) && !bytes.contains('\\') && !bytes.contains('^'))
         return QString::fromLatin1(bytes);
     decoder_.resetState();
-    return unescape(decoder_.decode(bytes));
+    QString text = decoder_.decode(bytes);
+    if (!text.contains(u'\\') && !text.contains(u'^'))
+        return text;  // nothing to unescape
+    return unescape(text);
 }
 
 QByteArray DxfCodec::encode(QStringView text) const

@@ -219,19 +219,19 @@ bool DxfDocument::readLast(EntityId id) const
 const DxfTags& DxfDocument::lastTags(EntityId id) const
 {
     if (!readLast(id))
-        lastRead_ = {id, file_.revision(id), file_.tags(id), std::nullopt};
+        lastRead_ = {id, file_.revision(id), file_.tags(id)};
     return lastRead_.tags;
 }
 
 TextProperties DxfDocument::text(EntityId id) const
 {
     requireEntity(id);
-    if (!readLast(id) || !lastRead_.text) {
+    if (lastText_.id != id || lastText_.revision != file_.revision(id)) {
         requireText(id);
-        const DxfTags& tags = lastTags(id);
-        lastRead_.text = readText(tags, textFormat());
+        file_.tagViews(id, views_);
+        lastText_ = {id, file_.revision(id), readText(views_, textFormat())};
     }
-    return *lastRead_.text;
+    return lastText_.text;
 }
 
 template <typename Edit> bool DxfDocument::editText(EntityId id, Edit edit)
@@ -245,7 +245,7 @@ template <typename Edit> bool DxfDocument::editText(EntityId id, Edit edit)
     // Whoever changed a text mostly reads it next (to check it, to draw it).
     DxfTags edited = tags;
     file_.replace(id, std::move(tags));
-    lastRead_ = {id, file_.revision(id), std::move(edited), std::nullopt};
+    lastRead_ = {id, file_.revision(id), std::move(edited)};
     return true;
 }
 

@@ -122,13 +122,21 @@ private:
         EntityId id = -1;
         uint32_t revision = 0;
         DxfTags tags;
-        std::optional<TextProperties> text;  ///< read from `tags` when first asked for
     };
     bool readLast(EntityId id) const;            ///< lastRead_ holds the entity as it stands
     const DxfTags& lastTags(EntityId id) const;  ///< of an entity known to be there
+    // The text read last; texts are read from views of their tags (`views_`), which a list
+    // of hundreds of thousands reads without copying a tag.
+    struct LastText {
+        EntityId id = -1;
+        uint32_t revision = 0;
+        TextProperties text;
+    };
     DxfFile file_;
     DxfIndex index_;
     mutable LastRead lastRead_;
+    mutable LastText lastText_;
+    mutable DxfTagViews views_;
     // Locked state by case-folded layer name, gathered when first asked for: edits never
     // change the layer table, and copies stay on their source's layer.
     mutable std::optional<QHash<QString, bool>> layers_;

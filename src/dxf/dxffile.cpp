@@ -43,20 +43,25 @@ QByteArrayView DxfFile::type(RecordId id) const
     return trimBlanks(bytes.sliced(valueLine.begin, valueLine.contentEnd - valueLine.begin));
 }
 
-DxfTags DxfFile::parseTags(const QByteArray& bytes, qsizetype begin, qsizetype end, int line)
+void DxfFile::tagViews(RecordId id, DxfTagViews& views) const
 {
-    DxfTags tags;
-    tags.reserve(size_t((end - begin) / 8));  // a short code line and a value of a few bytes, or fewer
-    for (qsizetype pos = begin; pos < end;) {
+    const Record& record = records_[size_t(id)];
+    const QByteArrayView bytes = record.edited ? QByteArrayView(editedLines_.at(id))
+                                               : QByteArrayView(bytes_).sliced(record.begin, end(id) - record.begin);
+    int line = record.edited ? 0 : record.line + 1;  // of the first value; 0: not known
+    views.clear();
+    views.reserve(size_t(bytes.size() / 8));  // a short code line and a value of a few bytes, or fewer
+    for (qsizetype pos = 0; pos < bytes.size();) {
         const LineSpan codeLine = scanLine(bytes, pos);
         const LineSpan valueLine = scanLine(bytes, codeLine.next);
-        DxfTag& tag = tags.emplace_back();
-        tag.code = *parseGroupCode(QByteArrayView(bytes).sliced(pos, codeLine.contentEnd - pos));
-        tag.share(bytes, pos, codeLine.next, valueLine.next);
-        tag.line = line ? line + 1 + 2 * int(tags.size() - 1) : 0;
+        DxfTagView& tag = views.emplace_back();
+        tag.code = *parseGroupCode(bytes.sliced(pos, codeLine.contentEnd - pos));
+        tag.line = line;
+        tag.codeLine = bytes.sliced(pos, codeLine.next - pos);
+        tag.valueLine = bytes.sliced(codeLine.next, valueLine.next - codeLine.next);
+        line += line ? 2 : 0;
         pos = valueLine.next;
     }
-    return tags;
 }
 
 QByteArray DxfFile::linesOf(const DxfTags& tags)
@@ -76,11 +81,19 @@ QByteArray DxfFile::linesOf(const DxfTags& tags)
 DxfTags DxfFile::tags(RecordId id) const
 {
     const Record& record = records_[size_t(id)];
-    if (record.edited) {
-        const QByteArray& lines = editedLines_.at(id);
-        return parseTags(lines, 0, lines.size(), 0);
+    const QByteArray& buffer = record.edited ? editedLines_.at(id) : bytes_;
+    DxfTagViews views;
+    tagViews(id, views);
+    DxfTags tags(views.size());
+    for (size_t i = 0; i < views.size(); ++i) {
+        const DxfTagView& view = views[i];
+        const qsizetype codeBegin = view.codeLine.data() - buffer.constData();
+        const qsizetype valueBegin = view.valueLine.data() - buffer.constData();
+        tags[i].code = view.code;
+        tags[i].line = view.line;
+        tags[i].share(buffer, codeBegin, valueBegin, valueBegin + view.valueLine.size());
     }
-    return parseTags(bytes_, record.begin, end(id), record.line);
+    return tags;
 }
 
 void DxfFile::replace(RecordId id, DxfTags tags)

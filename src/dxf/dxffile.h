@@ -56,6 +56,8 @@ public:
     QByteArrayView type(RecordId id) const;  ///< value of its 0 tag, trimmed; empty for a leading comment run
 
     DxfTags tags(RecordId id) const;
+    // The same tags as views, into `views`: valid until the record changes.
+    void tagViews(RecordId id, DxfTagViews& views) const;
     void replace(RecordId id, DxfTags tags);
     RecordId insertAfter(RecordId id, DxfTags tags);
     void erase(RecordId id);
@@ -84,9 +86,6 @@ private:
     };
     friend class DxfLoader;
 
-    // The tags in bytes[begin, end), sharing `bytes`; the first value is on line
-    // `line` + 1 (0: not known).
-    static DxfTags parseTags(const QByteArray& bytes, qsizetype begin, qsizetype end, int line);
     static QByteArray linesOf(const DxfTags& tags);
     qsizetype end(RecordId id) const;  ///< of a record that is not edited
     void keep(RecordId id);            ///< before record `id` changes: for undo, and its revision

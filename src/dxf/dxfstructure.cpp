@@ -53,7 +53,7 @@ void DxfStructure::record(QByteArrayView type, int line)
     }
 }
 
-void DxfStructure::tag(int code, QByteArrayView value, int line)
+void DxfStructure::nestingTag(int code, QByteArrayView value, int line)
 {
     if (extendedData_)
         return;  // 1002 braces there, and strings of any number

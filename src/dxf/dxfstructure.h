@@ -18,9 +18,16 @@ public:
 
     // At the 0 tag of every record, `line` being the line of its group code. Throw DxfError.
     void record(QByteArrayView type, int line);
-    void tag(int code, QByteArrayView value, int line);
+    // Only markers, application groups, extended data and strings bear on the nesting;
+    // the other tags, most of a file, pass here without a call.
+    void tag(int code, QByteArrayView value, int line)
+    {
+        if (code == 1 || code == 100 || code == 102 || code == 1001)
+            nestingTag(code, value, line);
+    }
 
 private:
+    void nestingTag(int code, QByteArrayView value, int line);
     [[noreturn]] void refuse(int line, const QString& message) const;
 
     const QString& fileName_;

@@ -26,22 +26,20 @@ void DxfTag::setLines(QByteArrayView codeLine, QByteArrayView value, QByteArrayV
     share(lines, 0, codeLine.size(), lines.size());
 }
 
-QByteArrayView DxfTag::value() const
+QByteArrayView DxfTagView::value() const
 {
-    const QByteArrayView line = valueLine();
-    return line.first(line.size() - lineEnding().size());
+    return valueLine.first(valueLine.size() - lineEnding().size());
 }
 
-QByteArrayView DxfTag::lineEnding() const
+QByteArrayView DxfTagView::lineEnding() const
 {
-    const QByteArrayView line = valueLine();
-    const qsizetype size = line.size();
-    if (size == 0 || line[size - 1] != '\n')
+    const qsizetype size = valueLine.size();
+    if (size == 0 || valueLine[size - 1] != '\n')
         return {};
-    return size >= 2 && line[size - 2] == '\r' ? QByteArrayView("\r\n") : QByteArrayView("\n");
+    return size >= 2 && valueLine[size - 2] == '\r' ? QByteArrayView("\r\n") : QByteArrayView("\n");
 }
 
-QByteArrayView DxfTag::trimmed() const
+QByteArrayView DxfTagView::trimmed() const
 {
     return trimBlanks(value());
 }

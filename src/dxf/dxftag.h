@@ -16,6 +16,19 @@
 
 namespace cad {
 
+// A tag read in place: its lines are views of bytes that outlive it (those of a record
+// that does not change meanwhile). Reading a record this way takes no buffer's reference.
+struct DxfTagView {
+    int code = 0;
+    int line = 0;  ///< as DxfTag::line
+    QByteArrayView codeLine;
+    QByteArrayView valueLine;
+
+    QByteArrayView value() const;       ///< the value line without its line ending
+    QByteArrayView lineEnding() const;  ///< "\r\n", "\n" or empty
+    QByteArrayView trimmed() const;     ///< the value without surrounding blanks
+};
+
 struct DxfTag {
     int code = 0;
     int line = 0;  ///< line of the value in the file as read; 0 for a tag made since
@@ -30,9 +43,10 @@ struct DxfTag {
     // Lines of its own: the code line, then the value and its line ending.
     void setLines(QByteArrayView codeLine, QByteArrayView value, QByteArrayView lineEnding);
 
-    QByteArrayView value() const;       ///< the value line without its line ending
-    QByteArrayView lineEnding() const;  ///< "\r\n", "\n" or empty
-    QByteArrayView trimmed() const;     ///< the value without surrounding blanks
+    DxfTagView view() const { return {code, line, codeLine(), valueLine()}; }
+    QByteArrayView value() const { return view().value(); }
+    QByteArrayView lineEnding() const { return view().lineEnding(); }
+    QByteArrayView trimmed() const { return view().trimmed(); }
     bool is(int tagCode, QByteArrayView text) const { return code == tagCode && trimmed() == text; }
 
 private:
@@ -43,6 +57,7 @@ private:
 };
 
 using DxfTags = std::vector<DxfTag>;
+using DxfTagViews = std::vector<DxfTagView>;
 
 // One line of a byte buffer: [begin, contentEnd) is the text, [contentEnd, next) its ending.
 struct LineSpan {
@@ -106,6 +121,14 @@ inline QByteArrayView trimBlanks(QByteArrayView text)
 // A group code line: digits, blanks around them allowed. nullopt when it is none.
 inline std::optional<int> parseGroupCode(QByteArrayView line)
 {
+    // Most code lines are three characters, digits after spaces ("  0", " 10", "330"):
+    // those are read without a branch that depends on their spelling.
+    if (line.size() == 3) {
+        const unsigned a = uchar(line[0]) - '0', b = uchar(line[1]) - '0', c = uchar(line[2]) - '0';
+        const bool blankA = line[0] == ' ', blankB = line[1] == ' ';
+        if ((c < 10) & ((b < 10) | (blankA & blankB)) & ((a < 10) | blankA))
+            return int((a < 10 ? a : 0) * 100 + (b < 10 ? b : 0) * 10 + c);
+    }
     const QByteArrayView digits = trimBlanks(line);
     if (digits.isEmpty() || digits.size() > 4)
         return std::nullopt;

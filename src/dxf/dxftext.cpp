@@ -12,9 +12,10 @@ namespace {
 
 const QByteArrayView kTextMarker = "AcDbText";
 
-double realAt(const DxfTags& tags, int index, const TextFormat& format)
+// The helpers below read DxfTags and DxfTagViews alike.
+template <typename Tags> double realAt(const Tags& tags, int index, const TextFormat& format)
 {
-    const DxfTag& tag = tags[size_t(index)];
+    const auto& tag = tags[size_t(index)];
     const std::optional<double> value = parseReal(tag.value());
     if (!value)
         throw DxfError(
@@ -35,7 +36,7 @@ struct ReadFrom {
     std::array<int, 3> extrusion;  ///< 210, 220, 230
 };
 
-ReadFrom readFrom(const DxfTags& tags)
+template <typename Tags> ReadFrom readFrom(const Tags& tags)
 {
     static constexpr std::array kCodes{1, 8, 72, 73, 10, 20, 30, 11, 21, 31, 210, 220, 230};
     std::array<int, kCodes.size()> at;
@@ -43,11 +44,11 @@ ReadFrom readFrom(const DxfTags& tags)
     return {at[0], at[1], at[2], at[3], {at[4], at[5], at[6]}, {at[7], at[8], at[9]}, {at[10], at[11], at[12]}};
 }
 
-int integerAt(const DxfTags& tags, int index, const TextFormat& format)
+template <typename Tags> int integerAt(const Tags& tags, int index, const TextFormat& format)
 {
     if (index < 0)
         return 0;
-    const DxfTag& tag = tags[size_t(index)];
+    const auto& tag = tags[size_t(index)];
     const std::optional<int64_t> value = parseInteger(tag.value());
     if (!value || *value < -32768 || *value > 32767)
         throw DxfError(
@@ -58,7 +59,8 @@ int integerAt(const DxfTags& tags, int index, const TextFormat& format)
 
 // A point stored in groups base, base + 10, base + 20 (at those indexes); a missing
 // coordinate is 0, a missing first one no point.
-std::optional<Point> pointAt(const DxfTags& tags, const std::array<int, 3>& at, const TextFormat& format)
+template <typename Tags>
+std::optional<Point> pointAt(const Tags& tags, const std::array<int, 3>& at, const TextFormat& format)
 {
     if (at[0] < 0)
         return std::nullopt;
@@ -70,12 +72,12 @@ std::optional<Point> pointAt(const DxfTags& tags, const std::array<int, 3>& at, 
     return point;
 }
 
-Ocs ocsOf(const DxfTags& tags, const ReadFrom& at, const TextFormat& format)
+template <typename Tags> Ocs ocsOf(const Tags& tags, const ReadFrom& at, const TextFormat& format)
 {
     return Ocs(pointAt(tags, at.extrusion, format).value_or(Point{0, 0, 1}));
 }
 
-Justification justificationIn(const DxfTags& tags, const ReadFrom& at, const TextFormat& format)
+template <typename Tags> Justification justificationIn(const Tags& tags, const ReadFrom& at, const TextFormat& format)
 {
     return {integerAt(tags, at.horizontal, format), integerAt(tags, at.vertical, format)};
 }
@@ -149,9 +151,7 @@ Point operator+(const Point& a, const Point& b)
     return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
 }
 
-}  // namespace
-
-TextProperties readText(const DxfTags& tags, const TextFormat& format)
+template <typename Tags> TextProperties readTextFrom(const Tags& tags, const TextFormat& format)
 {
     TextProperties text;
     const ReadFrom at = readFrom(tags);
@@ -165,6 +165,18 @@ TextProperties readText(const DxfTags& tags, const TextFormat& format)
     text.insertion = ocs.toWorld(first);
     text.alignmentPoint = ocs.toWorld(pointAt(tags, at.second, format).value_or(first));
     return text;
+}
+
+}  // namespace
+
+TextProperties readText(const DxfTags& tags, const TextFormat& format)
+{
+    return readTextFrom(tags, format);
+}
+
+TextProperties readText(const DxfTagViews& tags, const TextFormat& format)
+{
+    return readTextFrom(tags, format);
 }
 
 bool setTextString(DxfTags& tags, QStringView text, const TextFormat& format)

@@ -36,6 +36,7 @@ struct TextFormat {
 
 // Throws DxfError (naming the line) when a value is malformed.
 TextProperties readText(const DxfTags& tags, const TextFormat& format);
+TextProperties readText(const DxfTagViews& tags, const TextFormat& format);
 
 // The edits return false when nothing had to change. They throw DxfError for values the
 // drawing cannot take (a string too long, an alignment outside 0..14). Control

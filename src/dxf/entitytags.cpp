@@ -4,20 +4,31 @@
 
 namespace cad {
 
+template <typename Tags> int xdataBegin(const Tags& tags)
+{
+    for (int i = 1; i < int(tags.size()); ++i) {
+        if (tags[size_t(i)].code == 1001)
+            return i;
+    }
+    return int(tags.size());
+}
+
+template int xdataBegin(const DxfTags&);
+
 namespace {
 
-bool opensGroup(const DxfTag& tag)
+template <typename Tag> bool opensGroup(const Tag& tag)
 {
     return tag.code == 102 && tag.trimmed().startsWith('{');
 }
 
-bool closesGroup(const DxfTag& tag)
+template <typename Tag> bool closesGroup(const Tag& tag)
 {
     return tag.code == 102 && tag.trimmed() == "}";
 }
 
 // Index past the application group opened at `at` (its closing brace included).
-int groupEnd(const DxfTags& tags, int at, int limit)
+template <typename Tags> int groupEnd(const Tags& tags, int at, int limit)
 {
     for (int i = at + 1; i < limit; ++i) {
         if (closesGroup(tags[size_t(i)]))
@@ -29,7 +40,7 @@ int groupEnd(const DxfTags& tags, int at, int limit)
 // Index of the first subclass marker (100) outside an application group, or `limit`:
 // application groups stand only before it, and a 102 after it is the record's own data
 // (AutoCAD's XRECORDs hold "102 {ATTRRECORD" ... "102 ATTRRECORD}" there).
-int subclassBegin(const DxfTags& tags, int limit)
+template <typename Tags> int subclassBegin(const Tags& tags, int limit)
 {
     for (int i = 1; i < limit;) {
         if (opensGroup(tags[size_t(i)]))
@@ -42,27 +53,14 @@ int subclassBegin(const DxfTags& tags, int limit)
     return limit;
 }
 
-}  // namespace
-
-int xdataBegin(const DxfTags& tags)
-{
-    for (int i = 1; i < int(tags.size()); ++i) {
-        if (tags[size_t(i)].code == 1001)
-            return i;
-    }
-    return int(tags.size());
-}
-
-namespace {
-
 // The index of the first of the entity's own tags from `from` for which `stop` is true; -1
 // when there is none.
-template <typename Stop> int scanDataTags(const DxfTags& tags, int from, Stop stop)
+template <typename Tags, typename Stop> int scanDataTags(const Tags& tags, int from, Stop stop)
 {
     const int limit = xdataBegin(tags);
     const int groupsEnd = subclassBegin(tags, limit);
     for (int i = std::max(from, 1); i < limit;) {
-        const DxfTag& tag = tags[size_t(i)];
+        const auto& tag = tags[size_t(i)];
         if (i < groupsEnd && opensGroup(tag)) {
             i = groupEnd(tags, i, limit);
             continue;
@@ -81,17 +79,19 @@ int findDataTag(const DxfTags& tags, int code, int from)
     return scanDataTags(tags, from, [code](const DxfTag& tag, int) { return tag.code == code; });
 }
 
-void findDataTags(const DxfTags& tags, std::span<const int> codes, std::span<int> found)
+template <typename Tags> void findDataTags(const Tags& tags, std::span<const int> codes, std::span<int> found)
 {
     std::fill(found.begin(), found.end(), -1);
-    scanDataTags(tags, 1, [&](const DxfTag& tag, int index) {
-        for (size_t i = 0; i < codes.size(); ++i) {
-            if (codes[i] == tag.code && found[i] < 0)
-                found[i] = index;
-        }
+    scanDataTags(tags, 1, [&](const auto& tag, int index) {
+        const auto code = std::find(codes.begin(), codes.end(), tag.code);
+        if (code != codes.end() && found[size_t(code - codes.begin())] < 0)
+            found[size_t(code - codes.begin())] = index;
         return false;
     });
 }
+
+template void findDataTags(const DxfTags&, std::span<const int>, std::span<int>);
+template void findDataTags(const DxfTagViews&, std::span<const int>, std::span<int>);
 
 int findMarker(const DxfTags& tags, QByteArrayView marker, int nth)
 {

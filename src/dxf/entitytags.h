@@ -12,14 +12,15 @@
 namespace cad {
 
 // Index of the first tag of extended data (XDATA), or the tag count.
-int xdataBegin(const DxfTags& tags);
+template <typename Tags> int xdataBegin(const Tags& tags);
 
 // Index of the first tag of `code` among the entity's own tags from `from`; -1 when none.
 int findDataTag(const DxfTags& tags, int code, int from = 1);
 
 // The first tag of each of `codes` among the entity's own tags, as findDataTag finds them,
-// in one pass: `found[i]` for `codes[i]`, -1 when none.
-void findDataTags(const DxfTags& tags, std::span<const int> codes, std::span<int> found);
+// in one pass: `found[i]` for `codes[i]` (distinct codes), -1 when none. For DxfTags and
+// DxfTagViews.
+template <typename Tags> void findDataTags(const Tags& tags, std::span<const int> codes, std::span<int> found);
 
 // Index of the n-th (0-based) subclass marker 100 of value `marker`; -1 when none.
 int findMarker(const DxfTags& tags, QByteArrayView marker, int nth);

@@ -132,6 +132,22 @@ private slots:
         QCOMPARE(cli::unescapeField(field), text);
     }
 
+    // Each UTF-16 unit between two letters: written as itself unless it is a control
+    // character as Qt's Unicode tables class it, a separator or bidirectional control, a
+    // backslash or half a surrogate pair; the escaped form reads back.
+    void escapesEveryUnitByItsClass()
+    {
+        for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
+            const QChar c{char16_t(unit)};
+            const bool special = c.category() == QChar::Other_Control || c.isSurrogate() || c == u'\\' || unit == 0x2028
+                || unit == 0x2029 || (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
+            const QString text = QStringLiteral("a") + c + u'b';
+            const QString field = cli::escapeField(text);
+            QVERIFY2((field != text) == special, qPrintable(QString::number(unit, 16)));
+            QCOMPARE(cli::unescapeField(field), text);
+        }
+    }
+
     void refusesBadEscapes()
     {
         QVERIFY(!cli::unescapeField(u"a\\"));
