@@ -5,8 +5,7 @@
 // draws, the DXF document.
 // Usage: bench_memory DRAWING.dxf WORKFOLDER
 #include "app/Rore23_PelkoUnit.h"
-#include "app/pelkoprogram.h"
-#include "forms/messageservice.h"
+#include "benchwindows.h"
 #include "texts/PelkoUnit.h"
 
 #include <QApplication>
@@ -21,20 +20,6 @@
 #include <cstdio>
 
 namespace {
-
-class PrintedMessages : public MessageService {
-public:
-    void ShowMessage(const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-    void ShowError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
-};
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
 
 // Bytes the program has taken from the allocator and not given back.
 double heapMb()
@@ -60,29 +45,18 @@ long rssKb()
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: bench_memory DRAWING.dxf WORKFOLDER\n");
+    const QString path = copyOfDrawing(QStringLiteral("memory.dxf"));
+    if (path.isEmpty())
         return 2;
-    }
     PrintedMessages messages;
     MessageService::setCurrent(&messages);
-    const QDir work(arguments[2]);
-    const QString path = work.filePath(QStringLiteral("memory.dxf"));
-    QFile::remove(path);
-    if (!QFile::copy(arguments[1], path)) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(arguments[1]));
-        return 1;
-    }
+    const QDir work = QFileInfo(path).dir();
     const double fileMb = double(QFileInfo(path).size()) / 1e6;
 
     PelkoProgram program(work.filePath(QStringLiteral("memory.ini")));
     TPelkoMainForm& form = program.mainForm;
     cad::DrawingView& view = program.drawingView;
-    program.show();
-    if (!QTest::qWaitForWindowExposed(&view))
-        std::fprintf(stderr, "the drawing window was not shown\n");
-    settle();
+    showProgram(program);
     const double start = heapMb();
     const long startRss = rssKb();
 
@@ -91,12 +65,7 @@ int main(int argc, char* argv[])
     const double opened = heapMb();
 
     cad::DrawingCanvas& canvas = *view.canvas();
-    QTimer::singleShot(0, &canvas, [&] {
-        QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(1, 1));
-        QTest::mouseMove(&canvas, QPoint(canvas.width() - 2, canvas.height() - 2));
-        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(canvas.width() - 2, canvas.height() - 2));
-        QTest::keyClick(&canvas, Qt::Key_Return);
-    });
+    pickEverythingWhenAsked(canvas);
     form.SpeedButton1Click();
     QTest::qWait(300);  // the main window's tick runs, as it does for the user
     const double fetched = heapMb();

@@ -6,9 +6,8 @@
 // Prints one line per step: "step <name> <seconds>", then "reference", "texts" and
 // "peak_rss_after_fetch_kb" lines that run.sh turns into a table.
 #include "app/Rore23_PelkoUnit.h"
-#include "app/pelkoprogram.h"
+#include "benchwindows.h"
 #include "dxf/dxfdocument.h"
-#include "forms/messageservice.h"
 #include "texts/PelkoUnit.h"
 
 #include <QApplication>
@@ -24,22 +23,6 @@
 #include <functional>
 
 namespace {
-
-// A message box would wait for a click; the benchmark prints messages instead.
-class PrintedMessages : public MessageService {
-public:
-    void ShowMessage(const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-    void ShowError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
-};
-
-// Lets everything the step left behind run (repaints included): the user waits for that too.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
 
 double seconds(const std::function<void()>& step)
 {
@@ -83,30 +66,19 @@ double dxfOpenSave(const QString& path, const QString& out)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: bench_roundtrip DRAWING.dxf WORKFOLDER\n");
+    const QString path = copyOfDrawing(QStringLiteral("drawing.dxf"));
+    if (path.isEmpty())
         return 2;
-    }
     PrintedMessages messages;
     MessageService::setCurrent(&messages);
-    const QDir work(arguments[2]);
-    const QString path = work.filePath(QStringLiteral("drawing.dxf"));
-    QFile::remove(path);
-    if (!QFile::copy(arguments[1], path)) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(arguments[1]));
-        return 1;
-    }
+    const QDir work = QFileInfo(path).dir();
 
     const double reference = dxfOpenSave(path, work.filePath(QStringLiteral("reference.dxf")));
 
     PelkoProgram program(work.filePath(QStringLiteral("bench.ini")));
     TPelkoMainForm& form = program.mainForm;
     cad::DrawingView& view = program.drawingView;
-    program.show();
-    if (!QTest::qWaitForWindowExposed(&view))
-        std::fprintf(stderr, "the drawing window was not shown\n");
-    settle();
+    showProgram(program);
 
     report("open", seconds([&] { view.openDrawing(path); }));
 
@@ -114,17 +86,7 @@ int main(int argc, char* argv[])
     // is timed from the press to the end of the pick; the fetch is the rest of the command.
     cad::DrawingCanvas& canvas = *view.canvas();
     double pick = 0;
-    QTimer::singleShot(0, &canvas, [&] {
-        QElapsedTimer timer;
-        timer.start();
-        const QPoint from(1, 1);
-        const QPoint to(canvas.width() - 2, canvas.height() - 2);
-        QTest::mousePress(&canvas, Qt::LeftButton, {}, from);
-        QTest::mouseMove(&canvas, to);
-        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, to);
-        QTest::keyClick(&canvas, Qt::Key_Return);
-        pick = timer.nsecsElapsed() / 1e9;
-    });
+    pickEverythingWhenAsked(canvas, &pick);
     const double pickAndFetch = seconds([&] { form.SpeedButton1Click(); });
     QTest::qWait(300);  // the main window's tick runs, as it does for the user
     const long rssAfterFetch = peakRssKb();

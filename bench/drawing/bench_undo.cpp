@@ -9,8 +9,8 @@
 //           and やり直し in the drawing window, each with the redraw that follows
 #include "app/Rore23_PelkoUnit.h"
 #include "app/pelkoprogram.h"
+#include "benchwindows.h"
 #include "dxf/dxfdocument.h"
-#include "forms/messageservice.h"
 #include "texts/PelkoUnit.h"
 
 #include <QAction>
@@ -52,12 +52,6 @@ QString changed(const QString& string, int round)
 {
     return string + (round == 1 ? QStringLiteral(" 改") : QStringLiteral(" 再"));
 }
-
-class PrintedMessages : public MessageService {
-public:
-    void ShowMessage(const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-    void ShowError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
-};
 
 // What the write back does to each record whose line changed: resolve, compare, set.
 void writeBack(cad::DrawingHostConnector& connector, const std::vector<std::u16string>& handles,

@@ -4,8 +4,8 @@
 // share of the pick.
 #include "app/Rore23_PelkoUnit.h"
 #include "app/platformwindows.h"
+#include "benchwindows.h"
 #include "fakedrawing.h"
-#include "forms/messageservice.h"
 #include "texts/PelkoUnit.h"
 
 #include <QApplication>
@@ -20,13 +20,6 @@
 namespace {
 
 constexpr int textCount = 10000;
-
-// A message box would wait for a click; the benchmark prints messages instead.
-class PrintedMessages : public MessageService {
-public:
-    void ShowMessage(const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-    void ShowError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
-};
 
 // Texts in one column, 10 apart, in a fixed random pick order.
 std::vector<std::u16string> addColumn(FakeDrawing& drawing, int count)
