@@ -140,11 +140,19 @@ void TestWindowsOnScreen::bothWindowsOnTheScreen()
     const QString main = windowOf(pelko.processId(), "Rore23_RozevUduv");
     const QString drawing = windowOf(pelko.processId(), "sample.dxf - ");
     QVERIFY(!main.isEmpty() && !drawing.isEmpty());
-    QTest::qWait(1000);  // the drawing window places itself again once it is framed
 
+    // The drawing window places itself again once the window manager has framed both
+    // windows, which under load can take a while: read the frames until they are in place.
     const QRect area = workArea();
-    const QRect mainFrame = frameOf(main);
-    const QRect drawingFrame = frameOf(drawing);
+    QRect mainFrame;
+    QRect drawingFrame;
+    const auto placed = [&] {
+        return area.contains(mainFrame) && area.contains(drawingFrame) && !mainFrame.intersects(drawingFrame);
+    };
+    for (QDeadlineTimer deadline(20000); !placed() && !deadline.hasExpired(); QTest::qWait(200)) {
+        mainFrame = frameOf(main);
+        drawingFrame = frameOf(drawing);
+    }
     const QString seen = QStringLiteral("work area %1,%2 %3x%4; main window %5,%6 %7x%8; drawing window %9,%10 %11x%12")
                              .arg(area.x())
                              .arg(area.y())
