@@ -1,4 +1,5 @@
 #include "app/windowsettings.h"
+#include "common/testfiles.h"
 
 #include <QFile>
 #include <QSettings>
@@ -140,11 +141,8 @@ void TestWindowSettings::readInteger()
     QFETCH(int, left);
     QTemporaryDir dir;
     const QString path = dir.filePath("pelko.ini");
-    if (!content.isEmpty()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
+    if (!content.isEmpty())
+        writeFile(path, content);
     QCOMPARE(WindowSettings(path).readInteger("RozevUduv", "Left").value_or(-1), left);
 }
 
@@ -165,11 +163,8 @@ void TestWindowSettings::readText()
     QFETCH(QString, progId);
     QTemporaryDir dir;
     const QString path = dir.filePath("pelko.ini");
-    if (!content.isEmpty()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
+    if (!content.isEmpty())
+        writeFile(path, content);
     QCOMPARE(WindowSettings(path).readText("Host", "ProgID"), progId);
 }
 
@@ -181,9 +176,7 @@ void TestWindowSettings::writeThenRead()
     QVERIFY(settings.writeIntegers("RozevUduv", {{"Left", -20}, {"Top", 345}}));
     QCOMPARE(settings.readInteger("RozevUduv", "Left"), std::optional<int32_t>(-20));
     QCOMPARE(settings.readInteger("RozevUduv", "Top"), std::optional<int32_t>(345));
-    QFile file(settings.path());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("[RozevUduv]\nLeft=-20\nTop=345\n"));
+    QCOMPARE(contentOf(settings.path()), QByteArray("[RozevUduv]\nLeft=-20\nTop=345\n"));
 }
 
 void TestWindowSettings::userCopyWhereTheExecutableFolderIsNotWritable()
@@ -202,10 +195,7 @@ void TestWindowSettings::readOnlyFileBesideReadUntilTheUserHasACopy()
     QTemporaryDir dir;
     const QString beside = dir.filePath("pelko.ini");
     const QByteArray original("[RozevUduv]\nLeft=120\nTop=30\n[Host]\nProgID=Other.Application\n");
-    QFile file(beside);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(original);
-    file.close();
+    writeFile(beside, original);
     QVERIFY(QFile::setPermissions(beside, everyoneReads));
     QVERIFY(QFile::setPermissions(dir.path(), everyoneEnters | QFile::WriteOwner));
     QTemporaryDir userConfig;  // the user's own, so writable by them
@@ -227,8 +217,7 @@ void TestWindowSettings::readOnlyFileBesideReadUntilTheUserHasACopy()
     }
     QSettings copy(userCopy, QSettings::IniFormat);
     QCOMPARE(copy.value("Host/ProgID").toString(), QStringLiteral("Other.Application"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), original);
+    QCOMPARE(contentOf(beside), original);  // the read-only file is left as it was
 }
 
 void TestWindowSettings::nothingWritable()

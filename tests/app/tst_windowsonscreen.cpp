@@ -2,6 +2,8 @@
 // frames them: on a first start, and with remembered places that no longer fit, both
 // frames lie on the screen's work area and neither covers the other. Runs on a display
 // of its own whose size CTest gives (xvfb-run); reads the frames with xwininfo and xprop.
+#include "common/testfiles.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -124,11 +126,8 @@ void TestWindowsOnScreen::bothWindowsOnTheScreen()
     QVERIFY(QDir().mkpath(folder));
     const QString program = folder + "/pelko";
     QVERIFY(QFile::copy(PELKO_EXE, program));
-    if (!ini.isEmpty()) {
-        QFile file(folder + "/pelko.ini");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(ini);
-    }
+    if (!ini.isEmpty())
+        writeFile(folder + "/pelko.ini", ini);
     QProcess pelko;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", folder);
