@@ -136,7 +136,7 @@ EntityPlace DxfDocument::place(EntityId id) const
             return {Space::Paper, {}};
         return {Space::Block, blockName};
     }
-    const DxfTags& tags = lastTags(id);
+    const DxfTagViews& tags = viewsOf(id);
     const int paper = findDataTag(tags, 67);
     const bool inPaper = paper >= 0 && parseInteger(tags[size_t(paper)].value()) == 1;
     return {inPaper ? Space::Paper : Space::Model, {}};
@@ -145,17 +145,31 @@ EntityPlace DxfDocument::place(EntityId id) const
 QString DxfDocument::layer(EntityId id) const
 {
     requireEntity(id);
-    const auto layerIn = [this](const DxfTags& tags) {
-        const int index = findDataTag(tags, 8);
-        return index >= 0 ? codec_.decode(tags[size_t(index)].trimmed()) : QStringLiteral("0");
-    };
-    return layerIn(lastTags(id));
+    const DxfTagViews& tags = viewsOf(id);
+    const int index = findDataTag(tags, 8);
+    return index >= 0 ? codec_.decode(tags[size_t(index)].trimmed()) : QStringLiteral("0");
 }
 
 DxfTags DxfDocument::tags(EntityId id) const
 {
     requireEntity(id);
     return file_.tags(id);
+}
+
+const DxfTagViews& DxfDocument::tagViews(EntityId id) const
+{
+    requireEntity(id);
+    return viewsOf(id);
+}
+
+const DxfTagViews& DxfDocument::viewsOf(EntityId id) const
+{
+    if (lastViews_.id != id || lastViews_.revision != file_.revision(id)) {
+        file_.tagViews(id, lastViews_.views);
+        lastViews_.id = id;
+        lastViews_.revision = file_.revision(id);
+    }
+    return lastViews_.views;
 }
 
 std::vector<DxfTags> DxfDocument::followers(EntityId id) const
@@ -211,14 +225,9 @@ void DxfDocument::requireText(EntityId id) const
                        QStringLiteral("図形は TEXT ではなく %1 です。").arg(excerpt(file_.type(id))));
 }
 
-bool DxfDocument::readLast(EntityId id) const
-{
-    return lastRead_.id == id && lastRead_.revision == file_.revision(id);
-}
-
 const DxfTags& DxfDocument::lastTags(EntityId id) const
 {
-    if (!readLast(id))
+    if (lastRead_.id != id || lastRead_.revision != file_.revision(id))
         lastRead_ = {id, file_.revision(id), file_.tags(id)};
     return lastRead_.tags;
 }
@@ -228,8 +237,7 @@ TextProperties DxfDocument::text(EntityId id) const
     requireEntity(id);
     if (lastText_.id != id || lastText_.revision != file_.revision(id)) {
         requireText(id);
-        file_.tagViews(id, views_);
-        lastText_ = {id, file_.revision(id), readText(views_, textFormat())};
+        lastText_ = {id, file_.revision(id), readText(viewsOf(id), textFormat())};
     }
     return lastText_.text;
 }

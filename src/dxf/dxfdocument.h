@@ -67,6 +67,10 @@ public:
     EntityPlace place(EntityId id) const;
     QString layer(EntityId id) const;
     DxfTags tags(EntityId id) const;
+    // The same tags as views of the entity's lines: valid until the next call of a reading
+    // function or an edit. The text, layer and place are read from these same views, so a
+    // caller that wants the tags as well as those parses the record once.
+    const DxfTagViews& tagViews(EntityId id) const;
     // The VERTEX, ATTRIB and SEQEND records that belong to the entity, in file order.
     std::vector<DxfTags> followers(EntityId id) const;
 
@@ -116,27 +120,31 @@ private:
     void leaveGroups(uint64_t handle);
     uint64_t takeHandle();
 
-    // The entity read last: its place, layer and text properties are mostly asked for
-    // one after another, and an edit mostly follows a read.
+    // The entity edited last as tags of its own: an edit mostly follows another.
     struct LastRead {
         EntityId id = -1;
         uint32_t revision = 0;
         DxfTags tags;
     };
-    bool readLast(EntityId id) const;            ///< lastRead_ holds the entity as it stands
     const DxfTags& lastTags(EntityId id) const;  ///< of an entity known to be there
-    // The text read last; texts are read from views of their tags (`views_`), which a list
-    // of hundreds of thousands reads without copying a tag.
+    // The record viewed last, and the text read from it: a list of hundreds of thousands of
+    // texts is read without copying a tag.
+    struct LastViews {
+        EntityId id = -1;
+        uint32_t revision = 0;
+        DxfTagViews views;
+    };
     struct LastText {
         EntityId id = -1;
         uint32_t revision = 0;
         TextProperties text;
     };
+    const DxfTagViews& viewsOf(EntityId id) const;  ///< of an entity known to be there
     DxfFile file_;
     DxfIndex index_;
     mutable LastRead lastRead_;
+    mutable LastViews lastViews_;
     mutable LastText lastText_;
-    mutable DxfTagViews views_;
     // Locked state by case-folded layer name, gathered when first asked for: edits never
     // change the layer table, and copies stay on their source's layer.
     mutable std::optional<QHash<QString, bool>> layers_;

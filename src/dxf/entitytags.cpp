@@ -74,10 +74,13 @@ template <typename Tags, typename Stop> int scanDataTags(const Tags& tags, int f
 
 }  // namespace
 
-int findDataTag(const DxfTags& tags, int code, int from)
+template <typename Tags> int findDataTag(const Tags& tags, int code, int from)
 {
-    return scanDataTags(tags, from, [code](const DxfTag& tag, int) { return tag.code == code; });
+    return scanDataTags(tags, from, [code](const auto& tag, int) { return tag.code == code; });
 }
+
+template int findDataTag(const DxfTags&, int, int);
+template int findDataTag(const DxfTagViews&, int, int);
 
 template <typename Tags> void findDataTags(const Tags& tags, std::span<const int> codes, std::span<int> found)
 {

@@ -15,7 +15,8 @@ namespace cad {
 template <typename Tags> int xdataBegin(const Tags& tags);
 
 // Index of the first tag of `code` among the entity's own tags from `from`; -1 when none.
-int findDataTag(const DxfTags& tags, int code, int from = 1);
+// For DxfTags and DxfTagViews.
+template <typename Tags> int findDataTag(const Tags& tags, int code, int from = 1);
 
 // The first tag of each of `codes` among the entity's own tags, as findDataTag finds them,
 // in one pass: `found[i]` for `codes[i]` (distinct codes), -1 when none. For DxfTags and

@@ -31,7 +31,7 @@ template <typename Visit> void visitData(const DxfTags& tags, Visit visit)
     }
 }
 
-double realValue(const DxfTag& tag)
+template <typename Tag> double realValue(const Tag& tag)
 {
     const std::optional<double> value = parseReal(tag.value());
     if (!value)
@@ -40,12 +40,12 @@ double realValue(const DxfTag& tag)
 }
 
 // The values of the tags at `at`, an index of `tags` or -1 for none.
-double realAt(const DxfTags& tags, int at, double fallback)
+template <typename Tags> double realAt(const Tags& tags, int at, double fallback)
 {
     return at < 0 ? fallback : realValue(tags[size_t(at)]);
 }
 
-int integerAt(const DxfTags& tags, int at)
+template <typename Tags> int integerAt(const Tags& tags, int at)
 {
     if (at < 0)
         return 0;
@@ -162,7 +162,7 @@ Outline polyline(const DxfTags& tags, const std::vector<DxfTags>& followers)
     return outline;
 }
 
-TextShape text(const DxfDocument& document, EntityId id, const DxfTags& tags)
+TextShape text(const DxfDocument& document, EntityId id, const DxfTagViews& tags)
 {
     // Every value the shape needs, found in one pass: a drawing may hold a hundred
     // thousand texts, all read when it opens.
@@ -218,10 +218,10 @@ TextShape text(const DxfDocument& document, EntityId id, const DxfTags& tags)
 std::optional<EntityShape> readShape(const DxfDocument& document, EntityId id)
 {
     try {
+        if (document.isText(id))
+            return text(document, id, document.tagViews(id));
         const QByteArray type = document.type(id);
         const DxfTags tags = document.tags(id);
-        if (type == "TEXT")
-            return text(document, id, tags);
         if (type == "LINE")
             return line(tags);
         if (type == "CIRCLE")
