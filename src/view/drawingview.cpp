@@ -170,6 +170,9 @@ DrawingView::DrawingView(DrawingHostConnector& connector, QWidget* parent)
     changeSettled_->setInterval(300);
     connect(watcher_, &QFileSystemWatcher::fileChanged, changeSettled_, qOverload<>(&QTimer::start));
     connect(changeSettled_, &QTimer::timeout, this, &DrawingView::fileChangedOnDisk);
+    placementCheck_ = new QTimer(this);
+    placementCheck_->setInterval(100);
+    connect(placementCheck_, &QTimer::timeout, this, &DrawingView::checkPlacement);
 
     connector_.setPicker(this);
     connector_.setWindow(hostWindow_.get());
@@ -422,6 +425,13 @@ void DrawingView::pairWith(QWidget* mainWindow)
 
 namespace {
 
+// How long the frames are watched for the window manager's framing after a placement is
+// asked for; then how long, and how many times, the final placement is put back when
+// the window manager moves the window on its own.
+constexpr std::chrono::milliseconds kFramingWatch{5000};
+constexpr std::chrono::milliseconds kPlacementHold{2000};
+constexpr int kPlacementRetries = 4;
+
 QMargins marginsOf(const QWidget& window)
 {
     const QRect frame = window.frameGeometry();
@@ -475,6 +485,8 @@ int DrawingView::framedWindows() const
 void DrawingView::place(std::function<QRect()> placement)
 {
     placement_ = std::move(placement);
+    placementWatch_.setRemainingTime(kFramingWatch);
+    placementCheck_->start();
     applyPlacement();
 }
 
@@ -484,8 +496,17 @@ void DrawingView::applyPlacement()
     // are guesses; the placement is made again as each frame becomes known.
     const QRect frame = placement_();
     placedWithFramed_ = framedWindows();
-    if (placedWithFramed_ == (mainWindow_ ? 2 : 1))
+    if (placedWithFramed_ == (mainWindow_ ? 2 : 1)) {
         placement_ = nullptr;
+        placedFrame_ = frame;
+        placementWatch_.setRemainingTime(kPlacementHold);
+        placementRetries_ = kPlacementRetries;
+    }
+    setFrame(frame);
+}
+
+void DrawingView::setFrame(const QRect& frame)
+{
     resize(frame.size().shrunkBy(frameMargins()));
     move(frame.topLeft());  // the frame's top left
 }
@@ -496,6 +517,21 @@ void DrawingView::moveEvent(QMoveEvent* event)
     // A window manager frames a window after it is shown, and moves it as it does.
     if (placement_ && framedWindows() > placedWithFramed_)
         applyPlacement();
+}
+
+void DrawingView::checkPlacement()
+{
+    // Qt is not told of every frame the window manager adds or move it makes on its own:
+    // for a moment after showing, the frames are looked at.
+    if (placement_) {
+        if (framedWindows() > placedWithFramed_)
+            applyPlacement();
+    } else if (placementRetries_ > 0 && frameGeometry() != placedFrame_) {
+        --placementRetries_;
+        setFrame(placedFrame_);
+    }
+    if (placementWatch_.hasExpired())
+        placementCheck_->stop();
 }
 
 void DrawingView::closeEvent(QCloseEvent* event)
