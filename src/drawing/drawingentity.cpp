@@ -65,10 +65,10 @@ template <typename Base> DxfDocument& DrawingEntityBase<Base>::document() const
 template <typename Base> DxfDocument& DrawingEntityBase<Base>::changeable() const
 {
     DxfDocument& document = this->document();
-    const QString layer = document.layer(id_);
-    if (document.layerLocked(layer).value_or(false))
-        throw host::HostError(
-            QStringLiteral("図形は画層「%1」にあり、その画層はロックされています。").arg(layer).toStdString());
+    if (document.isOnLockedLayer(id_))
+        throw host::HostError(QStringLiteral("図形は画層「%1」にあり、その画層はロックされています。")
+                                  .arg(document.layer(id_))
+                                  .toStdString());
     return document;
 }
 

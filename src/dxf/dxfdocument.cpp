@@ -228,7 +228,7 @@ void DxfDocument::requireText(EntityId id) const
 const DxfTags& DxfDocument::lastTags(EntityId id) const
 {
     if (lastRead_.id != id || lastRead_.revision != file_.revision(id))
-        lastRead_ = {id, file_.revision(id), file_.tags(id)};
+        lastRead_ = {id, file_.revision(id), file_.tags(id, viewsOf(id))};
     return lastRead_.tags;
 }
 
@@ -281,6 +281,21 @@ bool DxfDocument::setTextAlignmentPoint(EntityId id, const Point& world, PointMo
     return editText(id, [&](DxfTags& tags, const TextFormat& format) {
         return cad::setTextAlignmentPoint(tags, world, format, move);
     });
+}
+
+bool DxfDocument::isOnLockedLayer(EntityId id) const
+{
+    requireEntity(id);
+    // Texts mostly share a layer: its spelling in the file is compared before a name is
+    // decoded and looked up.
+    const DxfTagViews& tags = viewsOf(id);
+    const int index = findDataTag(tags, 8);
+    const QByteArrayView spelling = index >= 0 ? tags[size_t(index)].trimmed() : QByteArrayView("0");
+    if (!lastLayer_ || lastLayer_->spelling != spelling) {
+        const QString name = index >= 0 ? codec_.decode(spelling) : QStringLiteral("0");
+        lastLayer_ = LastLayer{spelling.toByteArray(), layerLocked(name).value_or(false)};
+    }
+    return lastLayer_->locked;
 }
 
 std::optional<bool> DxfDocument::layerLocked(const QString& name) const

@@ -93,6 +93,7 @@ public:
     // entry, as CAD programs make them when they load such a file. Layer names are
     // compared regardless of case.
     std::optional<bool> layerLocked(const QString& name) const;
+    bool isOnLockedLayer(EntityId id) const;  ///< whether the layer the entity is on is locked
 
     // A copy right after the entity: a new handle beyond $HANDSEED and every handle of
     // the file ($HANDSEED advanced), no reactors and no extension dictionary; extended
@@ -148,6 +149,11 @@ private:
     // Locked state by case-folded layer name, gathered when first asked for: edits never
     // change the layer table, and copies stay on their source's layer.
     mutable std::optional<QHash<QString, bool>> layers_;
+    struct LastLayer {
+        QByteArray spelling;  ///< the layer's name as the file has it
+        bool locked = false;
+    };
+    mutable std::optional<LastLayer> lastLayer_;  ///< of the entity asked about last
     DxfCodec codec_;
     int version_;
     std::optional<DiskState> disk_;  ///< what the file held when read or saved; none: no file

@@ -80,10 +80,14 @@ QByteArray DxfFile::linesOf(const DxfTags& tags)
 
 DxfTags DxfFile::tags(RecordId id) const
 {
-    const Record& record = records_[size_t(id)];
-    const QByteArray& buffer = record.edited ? editedLines_.at(id) : bytes_;
     DxfTagViews views;
     tagViews(id, views);
+    return tags(id, views);
+}
+
+DxfTags DxfFile::tags(RecordId id, const DxfTagViews& views) const
+{
+    const QByteArray& buffer = records_[size_t(id)].edited ? editedLines_.at(id) : bytes_;
     DxfTags tags(views.size());
     for (size_t i = 0; i < views.size(); ++i) {
         const DxfTagView& view = views[i];

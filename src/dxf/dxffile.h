@@ -58,6 +58,8 @@ public:
     DxfTags tags(RecordId id) const;
     // The same tags as views, into `views`: valid until the record changes.
     void tagViews(RecordId id, DxfTagViews& views) const;
+    // The tags of record `id` made from `views`, which tagViews gave of it as it stands.
+    DxfTags tags(RecordId id, const DxfTagViews& views) const;
     void replace(RecordId id, DxfTags tags);
     RecordId insertAfter(RecordId id, DxfTags tags);
     void erase(RecordId id);

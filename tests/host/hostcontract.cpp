@@ -542,9 +542,10 @@ void HostContract::lockedLayerRefusesChangesButTakesCopies()
     QCOMPARE(copy->Layer(), u"文字"s);
     QVERIFY_THROWS_EXCEPTION(HostError, copy->SetTextString(u"changed"));
     QVERIFY_THROWS_EXCEPTION(HostError, copy->Delete());
-    // Texts on other layers are not affected.
+    // Texts on other layers are not affected, and the lock holds after them.
     s.text(2)->SetTextString(u"changed");
     QCOMPARE(s.text(2)->TextString(), u"changed"s);
+    QVERIFY_THROWS_EXCEPTION(HostError, s.text(1)->SetTextString(u"changed"));
 }
 
 void HostContract::unknownLayerThrows()
