@@ -286,16 +286,18 @@ bool DxfDocument::setTextAlignmentPoint(EntityId id, const Point& world, PointMo
 bool DxfDocument::isOnLockedLayer(EntityId id) const
 {
     requireEntity(id);
-    // Texts mostly share a layer: its spelling in the file is compared before a name is
-    // decoded and looked up.
+    // Texts share a few layers: the name as the file spells it is looked up before it is
+    // decoded and case-folded.
     const DxfTagViews& tags = viewsOf(id);
     const int index = findDataTag(tags, 8);
     const QByteArrayView spelling = index >= 0 ? tags[size_t(index)].trimmed() : QByteArrayView("0");
-    if (!lastLayer_ || lastLayer_->spelling != spelling) {
-        const QString name = index >= 0 ? codec_.decode(spelling) : QStringLiteral("0");
-        lastLayer_ = LastLayer{spelling.toByteArray(), layerLocked(name).value_or(false)};
+    const std::string_view key(spelling.data(), size_t(spelling.size()));
+    auto it = lockedBySpelling_.find(key);
+    if (it == lockedBySpelling_.end()) {
+        const bool locked = layerLocked(index >= 0 ? codec_.decode(spelling) : QStringLiteral("0")).value_or(false);
+        it = lockedBySpelling_.emplace(key, locked).first;
     }
-    return lastLayer_->locked;
+    return it->second;
 }
 
 std::optional<bool> DxfDocument::layerLocked(const QString& name) const

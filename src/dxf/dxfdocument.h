@@ -14,6 +14,9 @@
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace cad {
@@ -149,11 +152,12 @@ private:
     // Locked state by case-folded layer name, gathered when first asked for: edits never
     // change the layer table, and copies stay on their source's layer.
     mutable std::optional<QHash<QString, bool>> layers_;
-    struct LastLayer {
-        QByteArray spelling;  ///< the layer's name as the file has it
-        bool locked = false;
+    struct SpellingHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view spelling) const { return std::hash<std::string_view>{}(spelling); }
     };
-    mutable std::optional<LastLayer> lastLayer_;  ///< of the entity asked about last
+    // The same by the layer's name as entities spell it in the file.
+    mutable std::unordered_map<std::string, bool, SpellingHash, std::equal_to<>> lockedBySpelling_;
     DxfCodec codec_;
     int version_;
     std::optional<DiskState> disk_;  ///< what the file held when read or saved; none: no file
