@@ -365,8 +365,10 @@ bool DrawingCanvas::refreshAll()
     }
     order_ = std::move(order);
     hidden_ = 0;
+    // A regeneration is asked for when changes are done: shown at once, not after the
+    // pause that spaces repaints during a run.
     if (changed)
-        contentChanged();
+        update();
     return changed;
 }
 

@@ -38,7 +38,8 @@ public:
     const std::shared_ptr<const DxfDocument>& document() const { return document_; }
 
     // Re-read one entity (changed, added or erased), or all of them; true when what is
-    // drawn has changed.
+    // drawn has changed. One entity's change is shown with the next paused repaint, all
+    // of them at once.
     bool refresh(EntityId id);
     bool refreshAll();
     // Re-read the entities an undo or redo changed; those that come back take their
