@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <exception>
+#include <new>
 
 class MessageService {
 public:
@@ -24,6 +25,8 @@ template <class Command> void ReportErrors(Command&& command)
 {
     try {
         command();
+    } catch (const std::bad_alloc&) {
+        MessageService::current().ShowError(QStringLiteral("メモリが足りないため中止しました。"));
     } catch (const std::exception& e) {
         MessageService::current().ShowError(QString::fromUtf8(e.what()));
     }

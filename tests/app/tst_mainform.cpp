@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <memory>
+#include <new>
 
 namespace {
 const QColor grey(235, 235, 235);
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void selectionRun_data();
     void selectionRun();
     void ctrlEnterInsertsNoBreak();
+    void commandOutOfMemoryIsReportedInWords();
 
     void positionFromIni_data();
     void positionFromIni();
@@ -511,6 +513,13 @@ void TestMainForm::closeWithNothingWritable()
     QCOMPARE(messages->errors.size(), 1);
     QVERIFY2(messages->errors.first().contains(QDir::toNativeSeparators(userCopy)),
              qPrintable(messages->errors.first()));
+}
+
+void TestMainForm::commandOutOfMemoryIsReportedInWords()
+{
+    // What std::bad_alloc says of itself means nothing to a user.
+    ReportErrors([] { throw std::bad_alloc(); });
+    QCOMPARE(messages->errors, QStringList{"メモリが足りないため中止しました。"});
 }
 
 QTEST_MAIN(TestMainForm)
