@@ -1,6 +1,8 @@
 #include "entitytags.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace cad {
 
@@ -85,10 +87,27 @@ template int findDataTag(const DxfTagViews&, int, int);
 template <typename Tags> void findDataTags(const Tags& tags, std::span<const int> codes, std::span<int> found)
 {
     std::fill(found.begin(), found.end(), -1);
+    // An entity's own values have codes below 256 but for a few: those are looked up in a
+    // table rather than among the codes asked for, as every text of a drawing is read so.
+    constexpr uint8_t kNone = 0xff;
+    Q_ASSERT(codes.size() < kNone);
+    std::array<uint8_t, 256> slotOf;
+    slotOf.fill(kNone);
+    for (size_t i = 0; i < codes.size(); ++i) {
+        if (codes[i] >= 0 && codes[i] < int(slotOf.size()))
+            slotOf[size_t(codes[i])] = uint8_t(i);
+    }
     scanDataTags(tags, 1, [&](const auto& tag, int index) {
-        const auto code = std::find(codes.begin(), codes.end(), tag.code);
-        if (code != codes.end() && found[size_t(code - codes.begin())] < 0)
-            found[size_t(code - codes.begin())] = index;
+        size_t slot = kNone;
+        if (tag.code >= 0 && tag.code < int(slotOf.size())) {
+            slot = slotOf[size_t(tag.code)];
+        } else {
+            const auto code = std::find(codes.begin(), codes.end(), tag.code);
+            if (code != codes.end())
+                slot = size_t(code - codes.begin());
+        }
+        if (slot != kNone && found[slot] < 0)
+            found[slot] = index;
         return false;
     });
 }

@@ -6,6 +6,7 @@
 #include "dxf/dxferror.h"
 #include "dxf/dxffile.h"
 #include "dxf/dxftext.h"
+#include "dxf/entitytags.h"
 
 #include <QtTest>
 
@@ -293,6 +294,23 @@ private slots:
         QCOMPARE(text.alignment, 7);
         QVERIFY(setTextAlignment(d.tags, 0, d.format()));
         QCOMPARE(readText(d.tags, d.format()).alignment, 0);
+    }
+
+    void findsTheFirstOfEachCodeAmongItsOwnTags()
+    {
+        // Codes above 255 as well as below; extended data is not the entity's own.
+        Drawing d = drawing(kR2000Left + Lines{"1001", "PELKO", "1000", "kept"});
+        d.tags.insert(d.tags.begin() + 11, d.tags[2]);  // a second 330: the first one counts
+        static constexpr std::array kCodes{1000, 5, 100, 40, 330, 11};
+        const std::array<int, kCodes.size()> expected{-1, 1, 3, 9, 2, -1};
+        std::array<int, kCodes.size()> found{};
+        findDataTags(d.tags, kCodes, found);
+        QCOMPARE(found, expected);
+        DxfTagViews views;
+        for (const DxfTag& tag : d.tags)
+            views.push_back(tag.view());
+        findDataTags(views, kCodes, found);
+        QCOMPARE(found, expected);
     }
 
     void reportsMalformedValues()
