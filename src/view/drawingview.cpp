@@ -426,11 +426,8 @@ void DrawingView::pairWith(QWidget* mainWindow)
 namespace {
 
 // How long the frames are watched for the window manager's framing after a placement is
-// asked for; then how long, and how many times, the final placement is put back when
-// the window manager moves the window on its own.
+// asked for.
 constexpr std::chrono::milliseconds kFramingWatch{5000};
-constexpr std::chrono::milliseconds kPlacementHold{2000};
-constexpr int kPlacementRetries = 4;
 
 QMargins marginsOf(const QWidget& window)
 {
@@ -485,6 +482,8 @@ int DrawingView::framedWindows() const
 void DrawingView::place(std::function<QRect()> placement)
 {
     placement_ = std::move(placement);
+    // A window manager frames a window some time after it is shown, and may do so without
+    // moving it: Qt then tells of no move.
     placementWatch_.setRemainingTime(kFramingWatch);
     placementCheck_->start();
     applyPlacement();
@@ -498,15 +497,8 @@ void DrawingView::applyPlacement()
     placedWithFramed_ = framedWindows();
     if (placedWithFramed_ == (mainWindow_ ? 2 : 1)) {
         placement_ = nullptr;
-        placedFrame_ = frame;
-        placementWatch_.setRemainingTime(kPlacementHold);
-        placementRetries_ = kPlacementRetries;
+        placementCheck_->stop();
     }
-    setFrame(frame);
-}
-
-void DrawingView::setFrame(const QRect& frame)
-{
     resize(frame.size().shrunkBy(frameMargins()));
     move(frame.topLeft());  // the frame's top left
 }
@@ -521,15 +513,8 @@ void DrawingView::moveEvent(QMoveEvent* event)
 
 void DrawingView::checkPlacement()
 {
-    // Qt is not told of every frame the window manager adds or move it makes on its own:
-    // for a moment after showing, the frames are looked at.
-    if (placement_) {
-        if (framedWindows() > placedWithFramed_)
-            applyPlacement();
-    } else if (placementRetries_ > 0 && frameGeometry() != placedFrame_) {
-        --placementRetries_;
-        setFrame(placedFrame_);
-    }
+    if (placement_ && framedWindows() > placedWithFramed_)
+        applyPlacement();
     if (placementWatch_.hasExpired())
         placementCheck_->stop();
 }

@@ -122,8 +122,7 @@ private:
     // this window and the main window become known.
     void place(std::function<QRect()> placement);
     void applyPlacement();
-    void setFrame(const QRect& frame);
-    void checkPlacement();  ///< places again once framed; puts the frame back if the window manager moved it
+    void checkPlacement();  ///< places again once a frame has become known
 
     DrawingHostConnector& connector_;
     std::unique_ptr<HostWindow> hostWindow_;
@@ -141,11 +140,7 @@ private:
     QPointer<QWidget> mainWindow_;
     std::function<QRect()> placement_;  ///< made before both windows were framed
     int placedWithFramed_ = 0;          ///< framedWindows() when it was last made
-    // The frame the last placement gave, held for a moment against the window manager:
-    // it may still apply a place of its own, or one Qt asked for before the frame was known.
-    QRect placedFrame_;
-    int placementRetries_ = 0;
-    QDeadlineTimer placementWatch_;  ///< until then placementCheck_ looks at the frames
+    QDeadlineTimer placementWatch_;     ///< until then placementCheck_ looks at the frames
     QTimer* placementCheck_;
     QFileSystemWatcher* watcher_;
     QTimer* changeSettled_;                    ///< a program writes a file in pieces: asked about once it is quiet
