@@ -294,35 +294,47 @@ bool DxfDocument::isOnLockedLayer(EntityId id) const
     const std::string_view key(spelling.data(), size_t(spelling.size()));
     auto it = lockedBySpelling_.find(key);
     if (it == lockedBySpelling_.end()) {
-        const bool locked = layerLocked(index >= 0 ? codec_.decode(spelling) : QStringLiteral("0")).value_or(false);
-        it = lockedBySpelling_.emplace(key, locked).first;
+        // A layer without a table entry is an unlocked one.
+        const QString name = index >= 0 ? codec_.decode(spelling) : QStringLiteral("0");
+        it = lockedBySpelling_.emplace(key, layerTable().value(name.toCaseFolded(), false)).first;
     }
     return it->second;
 }
 
+const QHash<QString, bool>& DxfDocument::layerTable() const
+{
+    if (!layerTable_) {
+        QHash<QString, bool> layers;
+        for (RecordId id = file_.first(); id >= 0; id = file_.next(id)) {
+            if (index_.records[size_t(id)].section != Section::Tables || file_.type(id) != "LAYER")
+                continue;
+            const DxfTags tags = file_.tags(id);
+            const int layerName = findDataTag(tags, 2);
+            const int flags = findDataTag(tags, 70);
+            if (layerName >= 0)
+                layers.insert(codec_.decode(tags[size_t(layerName)].trimmed()).toCaseFolded(),
+                              flags >= 0 && (parseInteger(tags[size_t(flags)].value()).value_or(0) & 4) != 0);
+        }
+        layerTable_ = std::move(layers);
+    }
+    return *layerTable_;
+}
+
 std::optional<bool> DxfDocument::layerLocked(const QString& name) const
 {
-    if (!layers_) {
-        QHash<QString, bool> layers{{QStringLiteral("0"), false}};
+    const QString folded = name.toCaseFolded();
+    const auto it = layerTable().constFind(folded);
+    if (it != layerTable().cend())
+        return *it;
+    if (!entityLayers_) {
+        QSet<QString> used{QStringLiteral("0")};
         for (RecordId id = file_.first(); id >= 0; id = file_.next(id)) {
-            const RecordInfo& info = index_.records[size_t(id)];
-            if (info.entity) {
-                const QString name = layer(id).toCaseFolded();
-                if (!layers.contains(name))
-                    layers.insert(name, false);
-            } else if (info.section == Section::Tables && file_.type(id) == "LAYER") {
-                const DxfTags tags = file_.tags(id);
-                const int layerName = findDataTag(tags, 2);
-                const int flags = findDataTag(tags, 70);
-                if (layerName >= 0)
-                    layers.insert(codec_.decode(tags[size_t(layerName)].trimmed()).toCaseFolded(),
-                                  flags >= 0 && (parseInteger(tags[size_t(flags)].value()).value_or(0) & 4) != 0);
-            }
+            if (index_.records[size_t(id)].entity)
+                used.insert(layer(id).toCaseFolded());
         }
-        layers_ = std::move(layers);
+        entityLayers_ = std::move(used);
     }
-    const auto it = layers_->constFind(name.toCaseFolded());
-    return it == layers_->cend() ? std::nullopt : std::optional<bool>(*it);
+    return entityLayers_->contains(folded) ? std::optional<bool>(false) : std::nullopt;
 }
 
 RecordId DxfDocument::lastOf(EntityId id) const

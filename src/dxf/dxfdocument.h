@@ -11,6 +11,7 @@
 #include "dxftext.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -149,9 +150,11 @@ private:
     mutable LastRead lastRead_;
     mutable LastViews lastViews_;
     mutable LastText lastText_;
-    // Locked state by case-folded layer name, gathered when first asked for: edits never
-    // change the layer table, and copies stay on their source's layer.
-    mutable std::optional<QHash<QString, bool>> layers_;
+    // Gathered when first asked for: edits never change the layer table, and copies stay
+    // on their source's layer.
+    const QHash<QString, bool>& layerTable() const;           ///< locked state by case-folded name
+    mutable std::optional<QHash<QString, bool>> layerTable_;  ///< of the LAYER table
+    mutable std::optional<QSet<QString>> entityLayers_;       ///< case-folded names entities are on
     struct SpellingHash {
         using is_transparent = void;
         size_t operator()(std::string_view spelling) const { return std::hash<std::string_view>{}(spelling); }
