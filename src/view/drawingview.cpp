@@ -507,14 +507,18 @@ void DrawingView::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
     // A window manager frames a window after it is shown, and moves it as it does.
+    placeAgainOnceFramed();
+}
+
+void DrawingView::placeAgainOnceFramed()
+{
     if (placement_ && framedWindows() > placedWithFramed_)
         applyPlacement();
 }
 
 void DrawingView::checkPlacement()
 {
-    if (placement_ && framedWindows() > placedWithFramed_)
-        applyPlacement();
+    placeAgainOnceFramed();
     if (placementWatch_.hasExpired())
         placementCheck_->stop();
 }
@@ -545,9 +549,8 @@ void DrawingView::closeEvent(QCloseEvent* event)
 
 bool DrawingView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == mainWindow_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && placement_
-        && framedWindows() > placedWithFramed_)
-        applyPlacement();
+    if (watched == mainWindow_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        placeAgainOnceFramed();
     if (watched == mainWindow_ && event->type() == QEvent::Close && !closing_ && isVisible()) {
         closedByMainWindow_ = true;
         const bool closed = close();

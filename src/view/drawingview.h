@@ -122,7 +122,8 @@ private:
     // this window and the main window become known.
     void place(std::function<QRect()> placement);
     void applyPlacement();
-    void checkPlacement();  ///< places again once a frame has become known
+    void placeAgainOnceFramed();  ///< when a frame has become known since the placement was made
+    void checkPlacement();        ///< the same, looked at while placementWatch_ runs
 
     DrawingHostConnector& connector_;
     std::unique_ptr<HostWindow> hostWindow_;
