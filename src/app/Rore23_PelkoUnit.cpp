@@ -108,8 +108,7 @@ void TPelkoMainForm::setHost(host::HostConnector* connector, host::PlatformWindo
 
 void TPelkoMainForm::untieTextList()
 {
-    textList.clear();
-    textListUntied = !fetchedDrawing.empty();  // lines a fetch tied to texts
+    hostCommands_.untie();
 }
 
 void TPelkoMainForm::requestStop()

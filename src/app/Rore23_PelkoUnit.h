@@ -3,6 +3,8 @@
 // line-number gutter, the status bar and the 200 ms refresh.
 
 #include "app/linenumbergutter.h"
+#include "commands/commandwindow.h"
+#include "commands/hostcommands.h"
 #include "forms/lineeditor.h"
 
 #include <QLabel>
@@ -38,7 +40,7 @@ enum class RunLines {
 // then no events are processed and the abort flag is not tested after it.
 using LineTransform = std::function<bool(QString& line)>;
 
-class TPelkoMainForm : public QWidget {
+class TPelkoMainForm : public QWidget, public CommandWindow {
     Q_OBJECT
 public:
     // `iniPath`: the window settings file (see IniPathForExecutable).
@@ -119,10 +121,10 @@ public:
     void StartRun();
     void EndRun();
     // Lets pending events run (throttled); the abort button is served here.
-    void ProcessMessages();
+    void ProcessMessages() override;
     // What ProcessMessages does just before events run (a run brings the window up to
     // date there); returns the action it replaces, for the run to put back.
-    std::function<void()> SetBeforeEvents(std::function<void()> action);
+    std::function<void()> SetBeforeEvents(std::function<void()> action) override;
     // Snapshot, run flag up, abort enabled; the transform over every line of
     // `lines` with events processed after each; write back; run flag down.
     void BatchRun(RunLines lines, const LineTransform& transform);
@@ -149,16 +151,13 @@ public:
     TPelkoRenbanForm* PelkoRenbanForm;
 
     // The data lines of the editor: up to and including the last line that is not blank.
-    int32_t LastDataLineCount() const;
+    int32_t LastDataLineCount() const override;
 
-    // Host commands (src/host/): fetch, write back (also Ctrl+Enter) and align.
+    // Host commands (src/commands/): fetch, write back (also Ctrl+Enter) and align.
     host::HostConnector* hostConnector = nullptr;      ///< the host they drive; none: no host runs
     host::PlatformWindows* platformWindows = nullptr;  ///< foreground window and waits; set with the connector
     bool textListBusy = false;  ///< an update or align run owns textList; the host commands do nothing
     bool fetchRunning = false;  ///< a fetch waits for the pick or reads what was picked
-    // The drawing the records came from (DrawingIdentity); empty before the first fetch.
-    std::u16string fetchedDrawing;
-    bool textListUntied = false;  ///< the records no longer belong to the lines (untieTextList)
     // The host the commands drive and the window services that go with it.
     void setHost(host::HostConnector* connector, host::PlatformWindows* windows);
     // The records name texts the lines no longer stand for (another drawing was opened, an
@@ -187,6 +186,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the host commands see of the window (hostcommandwindow.cpp).
+    QString line(int32_t index) const override;
+    int32_t lineCount() const override;
+    void showFetchedLines(const QStringList& lines) override;
+    QString dXText() const override;
+    QString dYText() const override;
+    void proposeSpacing(const QString& dX, const QString& dY, bool zero) override;
+    void enableRecordCommands(bool update, bool align) override;
+    void startRecordRun() override;
+    void endRecordRun() override;
+    void showProgress(const QString& text) override;
+    bool stopRequested() const override;
+
     void FormCreate();
     bool FormCloseQuery();
     bool Memo1KeyPress(QKeyEvent* event);
@@ -197,4 +209,5 @@ private:
     QString caretHandle_;                           ///< sent last by caretTextChanged
     mutable std::optional<int32_t> dataLineCount_;  ///< LastDataLineCount until the lines change
     std::function<void()> beforeEvents_;            ///< see SetBeforeEvents
+    HostCommands hostCommands_{*this};
 };

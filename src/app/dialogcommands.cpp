@@ -6,7 +6,7 @@
 #include "dialogs/PelkoKasanUnit.h"
 #include "dialogs/PelkoRenbanUnit.h"
 #include "dialogs/PelkoTikanUnit.h"
-#include "dialogs/numberaddition.h"
+#include "numbers/numberaddition.h"
 #include "texts/selectionlines.h"
 
 #include <QCheckBox>

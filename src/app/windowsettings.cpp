@@ -1,6 +1,6 @@
 #include "windowsettings.h"
 
-#include "dialogs/integertext.h"
+#include "numbers/integertext.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "formcontrols.h"
 #include "forms/fonts.h"
-#include "integertext.h"
+#include "numbers/integertext.h"
 #include "updown.h"
 
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 // modally and read settings() after it closes; it keeps its settings between uses.
 
 #include "designeddialog.h"
-#include "numberaddition.h"
+#include "numbers/numberaddition.h"
 
 class QGroupBox;
 class QLabel;

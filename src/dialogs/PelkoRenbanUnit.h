@@ -5,7 +5,7 @@
 // undo snapshot first. The fields keep their contents between uses.
 
 #include "designeddialog.h"
-#include "numbering.h"
+#include "numbers/numbering.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 // comes to it by the keyboard, Enter or Space presses a focused button (no button is a
 // default one), and a group of radio buttons is one tab stop, its checked button.
 
-#include "radixtext.h"
+#include "numbers/radixtext.h"
 
 #include <QFont>
 #include <QRect>

@@ -2,6 +2,7 @@
 // The hourglass while a step the user waits for runs without a progress text of its own
 // (opening, saving, reading what was picked); restored on every way out.
 
+#include <QCursor>
 #include <QGuiApplication>
 
 class BusyCursor {

@@ -1,7 +1,7 @@
 #include "app/Rore23_PelkoUnit.h"
+#include "commands/textlistrun.h"
 #include "common/recordingmessages.h"
 #include "forms/messagepump.h"
-#include "host/textlistrun.h"
 #include "texts/PelkoUnit.h"
 
 #include <QApplication>

@@ -1,17 +1,14 @@
 // "取得": the user picks texts in the drawing; they become the record list and
 // the editor lines, and the last two propose the spacing dX, dY.
-#include "app/Rore23_PelkoUnit.h"
+#include "commands/commandwindow.h"
+#include "commands/hostcommands.h"
+#include "commands/hosttexts.h"
+#include "commands/spacingtext.h"
 #include "forms/busycursor.h"
 #include "forms/messageservice.h"
-#include "host/automation.h"
-#include "host/busywait.h"
-#include "host/fetcheddrawing.h"
-#include "host/hosttexts.h"
-#include "host/spacingtext.h"
 #include "texts/PelkoUnit.h"
 #include "texts/editorline.h"
 
-#include <QScopedValueRollback>
 #include <QSet>
 
 #include <exception>
@@ -58,24 +55,19 @@ int32_t PickTexts(host::AcadSelectionSet& set)
     return set.Count();
 }
 
-void ShowTexts(TPelkoMainForm& form, QList<Pelko> records)
+void ShowTexts(CommandWindow& window, QList<Pelko> records)
 {
     SortTexts(3, records);
     textList = std::move(records);
 
-    form.undoFlag = false;  // the snapshot belongs to other lines
-    form.SpeedButton4->setEnabled(false);
     QStringList lines;
     lines.reserve(textList.size());
     for (const Pelko& record : textList)
         lines.append(LineOfText(record.text));  // one line, whatever breaks the string holds
-    form.Memo1->beginUpdate();
-    form.Memo1->setLines(lines);
-    form.Memo1->setSelection(0);
-    form.Memo1->endUpdate();
+    window.showFetchedLines(lines);
 }
 
-void ProposeSpacing(TPelkoMainForm& form)
+void ProposeSpacing(CommandWindow& window)
 {
     double dX = 0.0;
     double dY = 0.0;
@@ -86,30 +78,23 @@ void ProposeSpacing(TPelkoMainForm& form)
         dX = last[0] - beforeLast[0];
         dY = last[1] - beforeLast[1];
     }
-    form.Edit1->setText(FormatSpacing(dX));
-    form.Edit2->setText(FormatSpacing(dY));
+    const QString dXText = FormatSpacing(dX);
+    const QString dYText = FormatSpacing(dY);
     // What the fields show counts: a step that rounds to 0.00 is no step.
-    const bool zero = ParseSpacing(form.Edit1->text()) == 0.0 && ParseSpacing(form.Edit2->text()) == 0.0;
-    for (QLineEdit* edit : {form.Edit1, form.Edit2}) {
-        QPalette palette = edit->palette();
-        palette.setColor(QPalette::Text, zero ? Qt::red : Qt::black);
-        edit->setPalette(palette);
-    }
+    const bool zero = ParseSpacing(dXText) == 0.0 && ParseSpacing(dYText) == 0.0;
+    window.proposeSpacing(dXText, dYText, zero);
     if (zero) {
         MessageService::current().ShowMessage(
             QStringLiteral("dX, dY が 0 です．\rdX, dY の値を設定するか、[取得]で複数の TEXT を選択してください．"));
     }
-    form.SpeedButton2->setEnabled(n >= 1);
-    form.SpeedButton6->setEnabled(n >= 2);
+    window.enableRecordCommands(n >= 1, n >= 2);
 }
 
-void FetchTexts(TPelkoMainForm& form, host::HostConnector& connector, host::PlatformWindows& windows)
+}  // namespace
+
+void HostCommands::fetch(host::HostConnector& connector, host::PlatformWindows& windows)
 {
-    const auto application = connector.Connect();
-    {
-        const BusyCursor waiting;
-        host::WaitUntilQuiescent(*application);
-    }
+    const auto application = ConnectWhenFree(connector);
     windows.ForceForeground(application->HWND());
     if (application->WindowState() == host::acMin) {
         application->SetWindowState(host::acNormal);
@@ -130,9 +115,8 @@ void FetchTexts(TPelkoMainForm& form, host::HostConnector& connector, host::Plat
         const int32_t count = PickTexts(*set);
         if (count > 0) {
             const BusyCursor busy;  // many texts take a while to read and show
-            ShowTexts(form, PickedTexts(*set, count));
-            form.fetchedDrawing = drawing;
-            form.textListUntied = false;
+            ShowTexts(window_, PickedTexts(*set, count));
+            fetched_.fetchedFrom(drawing);
             picked = true;
         }
     } catch (...) {
@@ -141,21 +125,5 @@ void FetchTexts(TPelkoMainForm& form, host::HostConnector& connector, host::Plat
     }
     removeSet();
     if (picked)
-        ProposeSpacing(form);
-}
-
-}  // namespace
-
-void TPelkoMainForm::SpeedButton1Click()
-{
-    if (textListBusy || fetchRunning)
-        return;
-    ReportErrors([this] {
-        if (hostConnector && hostConnector->IsHostRunning()) {
-            Q_ASSERT(platformWindows);
-            const QScopedValueRollback running(fetchRunning, true);
-            FetchTexts(*this, *hostConnector, *platformWindows);
-        }
-        BringToFront();
-    });
+        ProposeSpacing(window_);
 }

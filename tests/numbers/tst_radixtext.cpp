@@ -1,5 +1,5 @@
-#include "dialogs/integertext.h"
-#include "dialogs/radixtext.h"
+#include "numbers/integertext.h"
+#include "numbers/radixtext.h"
 
 #include <QTest>
 

@@ -1,17 +1,16 @@
 #pragma once
 // An update or align run over textList, from its start to its end on every
 // path, errors included: the progress label stands in for "すべて選択", the
-// abort button is live, and the other host commands leave the list alone
-// while the run lets events run.
+// abort button is live, and a wait for a busy CAD program ends with it.
 
 #include <cstdint>
 #include <functional>
 
-class TPelkoMainForm;
+class CommandWindow;
 
 class TextListRun {
 public:
-    explicit TextListRun(TPelkoMainForm& form);
+    explicit TextListRun(CommandWindow& window);
     ~TextListRun();
     TextListRun(const TextListRun&) = delete;
     TextListRun& operator=(const TextListRun&) = delete;
@@ -32,7 +31,7 @@ public:
 private:
     void showLabel();
 
-    TPelkoMainForm& form_;
+    CommandWindow& window_;
     std::function<void()> outerBeforeEvents_;
     std::function<bool()> outerStopRequested_;
     int32_t index_ = -1;              ///< of the record in progress; -1 before the first

@@ -1,18 +1,13 @@
 // "更新(Ctrl+Enter)": writes the editor lines back into the drawing. Records and
 // lines are walked side by side; data lines beyond the records become new
 // texts, each one step (dX, dY) further on.
-#include "app/Rore23_PelkoUnit.h"
-#include "forms/busycursor.h"
+#include "commands/commandwindow.h"
+#include "commands/hostcommands.h"
+#include "commands/hosttexts.h"
+#include "commands/spacingtext.h"
+#include "commands/textlistrun.h"
 #include "forms/messageservice.h"
-#include "host/automation.h"
-#include "host/busywait.h"
-#include "host/fetcheddrawing.h"
-#include "host/hosttexts.h"
-#include "host/spacingtext.h"
-#include "host/textlistrun.h"
 #include "texts/PelkoUnit.h"
-
-#include <QScopedValueRollback>
 
 #include <cmath>
 #include <exception>
@@ -23,7 +18,7 @@ namespace {
 // Updates, deletes or creates the text of every record. The line index moves
 // on only for records that consume a line. Returns the first line that no
 // record took, or none when the run was stopped.
-std::optional<int32_t> WriteRecords(TPelkoMainForm& form, TextListRun& run, host::AcadApplication& application,
+std::optional<int32_t> WriteRecords(CommandWindow& window, TextListRun& run, host::AcadApplication& application,
                                     host::AcadDocument& document)
 {
     const int32_t n = int32_t(textList.size());
@@ -34,12 +29,12 @@ std::optional<int32_t> WriteRecords(TPelkoMainForm& form, TextListRun& run, host
         Pelko& record = textList[i];
         if (!record.sHnd.isEmpty()) {
             const auto text = document.HandleToObject(record.sHnd.toStdU16String())->AsText();
-            if (line >= form.LastDataLineCount()) {
+            if (line >= window.LastDataLineCount()) {
                 text->Delete();
                 record.sHnd.clear();
             } else {
                 try {
-                    const QString lineText = form.Memo1->line(line);
+                    const QString lineText = window.line(line);
                     if (!IsBlankLine(lineText)) {
                         if (!ShowsLine(*text, lineText))
                             text->SetTextString(StringOfLine(lineText));
@@ -56,8 +51,8 @@ std::optional<int32_t> WriteRecords(TPelkoMainForm& form, TextListRun& run, host
         } else {
             if (!model)
                 model = FindTemplateText(application);
-            if (model && line < form.LastDataLineCount()) {
-                const QString lineText = form.Memo1->line(line);
+            if (model && line < window.LastDataLineCount()) {
+                const QString lineText = window.line(line);
                 if (IsBlankLine(lineText)) {
                     // Nothing to create; the line is taken.
                 } else if (OnLockedLayer(document, *model)) {
@@ -84,29 +79,29 @@ std::optional<int32_t> WriteRecords(TPelkoMainForm& form, TextListRun& run, host
 
 // New texts for the data lines from `firstLine` on, each one step further than
 // the one before, starting from the last record; a blank line leaves a step of space.
-void WriteExtraLines(TPelkoMainForm& form, TextListRun& run, host::AcadApplication& application,
+void WriteExtraLines(CommandWindow& window, TextListRun& run, host::AcadApplication& application,
                      host::AcadDocument& document, int32_t firstLine)
 {
     auto model = FindTemplateText(application);
-    if (form.Memo1->lineCount() <= firstLine)
+    if (window.lineCount() <= firstLine)
         return;
     if (!model) {
         // Every text of the list is gone (deleted by this very update, say).
         run.linesNotWritten(firstLine, TextListRun::NoText);
         return;
     }
-    const double dX = ParseSpacing(form.Edit1->text());
-    const double dY = ParseSpacing(form.Edit2->text());
+    const double dX = ParseSpacing(window.dXText());
+    const double dY = ParseSpacing(window.dYText());
     if (std::abs(dX) < 0.001 && std::abs(dY) < 0.001) {
         MessageService::current().ShowMessage(QStringLiteral("dX, dY が 0 のため、追加を中止しました．"));
         return;
     }
     const bool locked = OnLockedLayer(document, *model);
     Point point = textList.last().insPt.value();
-    const int32_t dataLines = form.LastDataLineCount();
+    const int32_t dataLines = window.LastDataLineCount();
     for (int32_t j = firstLine; j < dataLines; ++j) {
         run.showProgress(j);
-        const QString lineText = form.Memo1->line(j);
+        const QString lineText = window.line(j);
         point[0] += dX;
         point[1] += dY;
         Pelko record;
@@ -135,41 +130,29 @@ void WriteExtraLines(TPelkoMainForm& form, TextListRun& run, host::AcadApplicati
 
 }  // namespace
 
-void TPelkoMainForm::SpeedButton2Click()
+void HostCommands::writeBack(host::HostConnector& connector)
 {
-    if (textListBusy || fetchRunning || Memo1->lineCount() == 0)
+    const auto drawing = DrawingToWriteInto(connector, fetched_);
+    if (!drawing)
         return;
-    ReportErrors([this] {
-        if (!hostConnector || !hostConnector->IsHostRunning())
-            return;
-        const QScopedValueRollback busy(textListBusy, true);  // while the program is waited for too
-        const auto application = hostConnector->Connect();
-        {
-            const BusyCursor waiting;
-            host::WaitUntilQuiescent(*application);
-        }
-        const auto document = application->ActiveDocument();
-        if (!MayWriteInto(*this, *document))
-            return;
-        AcadRunFlag = true;
-        {
-            TextListRun run(*this);
-            try {
-                if (!textList.isEmpty()) {
-                    if (const auto firstFreeLine = WriteRecords(*this, run, *application, *document))
-                        WriteExtraLines(*this, run, *application, *document, *firstFreeLine);
-                }
-            } catch (const std::exception&) {
-                if (runFlag)  // not when the user stopped a wait for the program
-                    MessageService::current().ShowMessage(QStringLiteral("エラーのため、更新を中止しました．"));
+    const auto& [application, document] = *drawing;
+    {
+        TextListRun run(window_);
+        try {
+            if (!textList.isEmpty()) {
+                if (const auto firstFreeLine = WriteRecords(window_, run, *application, *document))
+                    WriteExtraLines(window_, run, *application, *document, *firstFreeLine);
             }
-            run.reportLinesNotWritten();
+        } catch (const std::exception&) {
+            if (!window_.stopRequested())  // not when the user stopped a wait for the program
+                MessageService::current().ShowMessage(QStringLiteral("エラーのため、更新を中止しました．"));
         }
-        // One record per data line at most. The list is only ever cut: a record
-        // added here would have no text and no point to place one at.
-        const int32_t dataLines = LastDataLineCount();
-        if (textList.size() > dataLines)
-            textList.resize(dataLines);
-        document->Regen(0);
-    });
+        run.reportLinesNotWritten();
+    }
+    // One record per data line at most. The list is only ever cut: a record
+    // added here would have no text and no point to place one at.
+    const int32_t dataLines = window_.LastDataLineCount();
+    if (textList.size() > dataLines)
+        textList.resize(dataLines);
+    document->Regen(0);
 }

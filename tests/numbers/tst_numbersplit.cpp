@@ -1,4 +1,4 @@
-#include "dialogs/numbersplit.h"
+#include "numbers/numbersplit.h"
 
 #include <QTest>
 

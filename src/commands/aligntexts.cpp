@@ -1,17 +1,12 @@
 // "整列": places the texts of the record list on a regular grid of step (dX, dY)
 // from the first one, record i with line i.
-#include "app/Rore23_PelkoUnit.h"
-#include "forms/busycursor.h"
+#include "commands/commandwindow.h"
+#include "commands/hostcommands.h"
+#include "commands/hosttexts.h"
+#include "commands/spacingtext.h"
+#include "commands/textlistrun.h"
 #include "forms/messageservice.h"
-#include "host/automation.h"
-#include "host/busywait.h"
-#include "host/fetcheddrawing.h"
-#include "host/hosttexts.h"
-#include "host/spacingtext.h"
-#include "host/textlistrun.h"
 #include "texts/PelkoUnit.h"
-
-#include <QScopedValueRollback>
 
 #include <cmath>
 #include <exception>
@@ -34,7 +29,7 @@ struct Grid {
 
 // What one align run has to remember beyond the list.
 struct AlignRun {
-    TPelkoMainForm& form;
+    CommandWindow& window;
     TextListRun& run;
     host::AcadApplication& application;
     host::AcadDocument& document;
@@ -92,13 +87,13 @@ bool PlaceOnGrid(AlignRun& a, double dX, double dY)
         a.run.showProgress(i);
         Pelko& record = textList[i];
         if (!record.sHnd.isEmpty()) {
-            if (i < a.form.LastDataLineCount()) {  // texts past the data lines go afterwards
+            if (i < a.window.LastDataLineCount()) {  // texts past the data lines go afterwards
                 grid.place(record.insPt.value(), i);
                 try {
                     const auto text = a.document.HandleToObject(record.sHnd.toStdU16String())->AsText();
                     // By the alignment the text has now: it may have changed since the fetch.
                     record.txtAli = PlaceText(*text, *record.insPt);
-                    const QString line = a.form.Memo1->line(i);
+                    const QString line = a.window.line(i);
                     if (!IsBlankLine(line)) {
                         if (!ShowsLine(*text, line))
                             text->SetTextString(StringOfLine(line));
@@ -113,7 +108,7 @@ bool PlaceOnGrid(AlignRun& a, double dX, double dY)
                 }
             }
         } else if (a.findModel()) {
-            const QString line = a.form.Memo1->line(i);
+            const QString line = a.window.line(i);
             if (!IsBlankLine(line) && !a.modelLocked) {
                 // The copy's own place, by its alignment, is where the grid point goes.
                 record.insPt = PlacementOf(*a.model, a.model->Alignment());
@@ -129,7 +124,7 @@ bool PlaceOnGrid(AlignRun& a, double dX, double dY)
             return false;
     }
 
-    const int32_t dataLines = a.form.LastDataLineCount();
+    const int32_t dataLines = a.window.LastDataLineCount();
     if (dataLines <= n)
         return true;
     if (!a.findModel()) {
@@ -137,7 +132,7 @@ bool PlaceOnGrid(AlignRun& a, double dX, double dY)
         return true;
     }
     for (int32_t i = n; i < dataLines; ++i) {
-        const QString line = a.form.Memo1->line(i);
+        const QString line = a.window.line(i);
         Pelko record;
         record.insPt = Point{0.0, 0.0, 0.0};
         grid.place(*record.insPt, i);
@@ -154,7 +149,7 @@ bool PlaceOnGrid(AlignRun& a, double dX, double dY)
 void DeleteSurplusTexts(AlignRun& a)
 {
     const int32_t count = int32_t(textList.size());
-    const int32_t dataLines = a.form.LastDataLineCount();
+    const int32_t dataLines = a.window.LastDataLineCount();
     if (dataLines >= count)
         return;
     for (int32_t i = dataLines; i < count; ++i) {
@@ -177,8 +172,8 @@ void AlignTexts(AlignRun& a)
 {
     if (textList.size() < 2)
         return;
-    const double dX = ParseSpacing(a.form.Edit1->text());
-    const double dY = ParseSpacing(a.form.Edit2->text());
+    const double dX = ParseSpacing(a.window.dXText());
+    const double dY = ParseSpacing(a.window.dYText());
     // Steps below these are taken for no step at all: x and y differ on purpose.
     const bool onGrid = std::abs(dX) >= 0.1 || std::abs(dY) >= 0.01;
     if (onGrid && !PlaceOnGrid(a, dX, dY)) {
@@ -192,36 +187,23 @@ void AlignTexts(AlignRun& a)
 
 }  // namespace
 
-void TPelkoMainForm::SpeedButton6Click()
+void HostCommands::align(host::HostConnector& connector, host::PlatformWindows& windows)
 {
-    if (textListBusy || fetchRunning)
+    const auto drawing = DrawingToWriteInto(connector, fetched_);
+    if (!drawing)
         return;
-    ReportErrors([this] {
-        if (!hostConnector || !hostConnector->IsHostRunning())
-            return;
-        const QScopedValueRollback busy(textListBusy, true);  // while the program is waited for too
-        const auto application = hostConnector->Connect();
-        {
-            const BusyCursor waiting;
-            host::WaitUntilQuiescent(*application);
-        }
-        const auto document = application->ActiveDocument();
-        if (!MayWriteInto(*this, *document))
-            return;
-        Q_ASSERT(platformWindows);
-        platformWindows->ForceForeground(application->HWND());
-        AcadRunFlag = true;
-        TextListRun run(*this);
-        AlignRun align{*this, run, *application, *document};
-        try {
-            AlignTexts(align);
-        } catch (const std::exception&) {
-            if (runFlag)  // not when the user stopped a wait for the program
-                MessageService::current().ShowMessage(QStringLiteral("エラーのため、更新処理を中止しました．"));
-        }
-        run.reportLinesNotWritten();
-        // Texts whose Update the program refused are shown by one regeneration.
-        if (align.updateFailed && !align.regenerated)
-            document->Regen(0);
-    });
+    const auto& [application, document] = *drawing;
+    windows.ForceForeground(application->HWND());
+    TextListRun run(window_);
+    AlignRun align{window_, run, *application, *document, {}};
+    try {
+        AlignTexts(align);
+    } catch (const std::exception&) {
+        if (!window_.stopRequested())  // not when the user stopped a wait for the program
+            MessageService::current().ShowMessage(QStringLiteral("エラーのため、更新処理を中止しました．"));
+    }
+    run.reportLinesNotWritten();
+    // Texts whose Update the program refused are shown by one regeneration.
+    if (align.updateFailed && !align.regenerated)
+        document->Regen(0);
 }

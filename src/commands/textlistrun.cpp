@@ -1,29 +1,23 @@
 #include "textlistrun.h"
 
-#include "app/Rore23_PelkoUnit.h"
+#include "commands/commandwindow.h"
 #include "forms/messageservice.h"
 #include "host/busywait.h"
 #include "texts/PelkoUnit.h"
 
-TextListRun::TextListRun(TPelkoMainForm& form) : form_(form)
+TextListRun::TextListRun(CommandWindow& window) : window_(window)
 {
-    form_.textListBusy = true;
-    form_.StartRun();
-    form_.Label2->show();
-    form_.SpeedButton3->hide();
-    outerBeforeEvents_ = form_.SetBeforeEvents([this] { showLabel(); });
+    window_.startRecordRun();
+    outerBeforeEvents_ = window_.SetBeforeEvents([this] { showLabel(); });
     // The abort button also ends a wait for a busy CAD program.
-    outerStopRequested_ = std::exchange(host::busyWaiting().stopRequested, [this] { return !form_.runFlag; });
+    outerStopRequested_ = std::exchange(host::busyWaiting().stopRequested, [this] { return window_.stopRequested(); });
 }
 
 TextListRun::~TextListRun()
 {
-    form_.SetBeforeEvents(std::move(outerBeforeEvents_));
+    window_.SetBeforeEvents(std::move(outerBeforeEvents_));
     host::busyWaiting().stopRequested = std::move(outerStopRequested_);
-    form_.Label2->hide();
-    form_.SpeedButton3->show();
-    form_.EndRun();
-    form_.textListBusy = false;
+    window_.endRecordRun();
 }
 
 void TextListRun::showProgress(int32_t index)
@@ -37,13 +31,13 @@ void TextListRun::showProgress(int32_t index)
 void TextListRun::showLabel()
 {
     if (index_ >= 0)
-        form_.Label2->setText(QStringLiteral("%1 / %2").arg(index_ + 1).arg(form_.Memo1->lineCount()));
+        window_.showProgress(QStringLiteral("%1 / %2").arg(index_ + 1).arg(window_.lineCount()));
 }
 
 bool TextListRun::goOn()
 {
-    form_.ProcessMessages();
-    return form_.runFlag;
+    window_.ProcessMessages();
+    return !window_.stopRequested();
 }
 
 void TextListRun::lineNotWritten(Reason reason)
@@ -53,9 +47,9 @@ void TextListRun::lineNotWritten(Reason reason)
 
 void TextListRun::linesNotWritten(int32_t firstLine, Reason reason)
 {
-    const int32_t dataLines = form_.LastDataLineCount();
+    const int32_t dataLines = window_.LastDataLineCount();
     for (int32_t i = firstLine; i < dataLines; ++i) {
-        if (!IsBlankLine(form_.Memo1->line(i)))
+        if (!IsBlankLine(window_.line(i)))
             ++notWritten_[reason];
     }
 }

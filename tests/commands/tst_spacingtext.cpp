@@ -1,4 +1,4 @@
-#include "host/spacingtext.h"
+#include "commands/spacingtext.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "dialogs/integertext.h"
+#include "numbers/integertext.h"
 
 #include <QTest>
 

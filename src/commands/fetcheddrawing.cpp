@@ -1,6 +1,5 @@
 #include "fetcheddrawing.h"
 
-#include "app/Rore23_PelkoUnit.h"
 #include "forms/messageservice.h"
 
 std::u16string DrawingIdentity(const host::AcadDocument& document)
@@ -9,14 +8,25 @@ std::u16string DrawingIdentity(const host::AcadDocument& document)
     return fullName.empty() ? document.Name() : fullName;
 }
 
-bool MayWriteInto(TPelkoMainForm& form, const host::AcadDocument& document)
+void FetchedDrawing::fetchedFrom(std::u16string identity)
 {
-    if (form.textListUntied) {
+    identity_ = std::move(identity);
+    untied_ = false;
+}
+
+void FetchedDrawing::untie()
+{
+    untied_ = !identity_.empty();  // lines a fetch tied to texts
+}
+
+bool FetchedDrawing::mayWriteInto(const host::AcadDocument& document) const
+{
+    if (untied_) {
         MessageService::current().ShowMessage(QStringLiteral(
             "行と図面の TEXT の対応がなくなったため、処理を中止しました．[取得]で TEXT を選び直してください．"));
         return false;
     }
-    if (form.fetchedDrawing.empty() || DrawingIdentity(document) == form.fetchedDrawing)
+    if (identity_.empty() || DrawingIdentity(document) == identity_)
         return true;
     MessageService::current().ShowMessage(QStringLiteral("取得した図面と現在の図面が違うため、処理を中止しました．"));
     return false;

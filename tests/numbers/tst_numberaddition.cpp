@@ -1,4 +1,4 @@
-#include "dialogs/numberaddition.h"
+#include "numbers/numberaddition.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "dialogs/integertext.h"
-#include "dialogs/numbering.h"
+#include "numbers/integertext.h"
+#include "numbers/numbering.h"
 
 #include <QTest>
 
