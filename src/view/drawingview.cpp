@@ -2,7 +2,6 @@
 
 #include "dxf/drawinglock.h"
 #include "forms/messageservice.h"
-#include "windowplacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -10,9 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -127,7 +124,7 @@ QString chooseSaveNameInDialog(QWidget* parent, const QString& current)
 }  // namespace
 
 DrawingView::DrawingView(DrawingHostConnector& connector, QWidget* parent)
-    : QMainWindow(parent), connector_(connector), hostWindow_(std::make_unique<HostWindow>(*this))
+    : QMainWindow(parent), connector_(connector), hostWindow_(std::make_unique<HostWindow>(*this)), placer_(*this)
 {
     setObjectName(QStringLiteral("DrawingView"));
     resize(800, 600);
@@ -170,9 +167,6 @@ DrawingView::DrawingView(DrawingHostConnector& connector, QWidget* parent)
     changeSettled_->setInterval(300);
     connect(watcher_, &QFileSystemWatcher::fileChanged, changeSettled_, qOverload<>(&QTimer::start));
     connect(changeSettled_, &QTimer::timeout, this, &DrawingView::fileChangedOnDisk);
-    placementCheck_ = new QTimer(this);
-    placementCheck_->setInterval(100);
-    connect(placementCheck_, &QTimer::timeout, this, &DrawingView::checkPlacement);
 
     connector_.setPicker(this);
     connector_.setWindow(hostWindow_.get());
@@ -421,106 +415,29 @@ void DrawingView::pairWith(QWidget* mainWindow)
 {
     mainWindow_ = mainWindow;
     mainWindow_->installEventFilter(this);
+    placer_.pairWith(mainWindow);
 }
-
-namespace {
-
-// How long the frames are watched for the window manager's framing after a placement is
-// asked for.
-constexpr std::chrono::milliseconds kFramingWatch{5000};
-
-QMargins marginsOf(const QWidget& window)
-{
-    const QRect frame = window.frameGeometry();
-    const QRect client = window.geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                    frame.bottom() - client.bottom());
-}
-
-}  // namespace
 
 void DrawingView::placeBeside(const QWidget& mainWindow)
 {
-    const QSize client = size();
-    place([this, client, anchor = QPointer<const QWidget>(&mainWindow)] {
-        if (!anchor)
-            return frameGeometry();
-        const QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
-        return besideFrame(anchor->frameGeometry(), client.grownBy(frameMargins()), screen->availableGeometry());
-    });
+    placer_.placeBeside(mainWindow);
 }
 
 void DrawingView::placeFrame(const QRect& frame)
 {
-    place([this, frame] {
-        const QScreen* screen = QGuiApplication::screenAt(frame.center());
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        const QRect mainFrame = mainWindow_ ? mainWindow_->frameGeometry() : QRect();
-        return rememberedFrame(frame, mainFrame, screen->availableGeometry());
-    });
+    placer_.placeFrame(frame);
 }
 
 QRect DrawingView::normalFrame() const
 {
-    return normalGeometry().marginsAdded(frameMargins());
-}
-
-QMargins DrawingView::frameMargins() const
-{
-    // Known once the window has been shown; until then the main window's frame, which
-    // the window system draws alike, stands in.
-    const QMargins own = marginsOf(*this);
-    return own.isNull() && mainWindow_ ? marginsOf(*mainWindow_) : own;
-}
-
-int DrawingView::framedWindows() const
-{
-    return int(!marginsOf(*this).isNull()) + int(mainWindow_ && !marginsOf(*mainWindow_).isNull());
-}
-
-void DrawingView::place(std::function<QRect()> placement)
-{
-    placement_ = std::move(placement);
-    // A window manager frames a window some time after it is shown, and may do so without
-    // moving it: Qt then tells of no move.
-    placementWatch_.setRemainingTime(kFramingWatch);
-    placementCheck_->start();
-    applyPlacement();
-}
-
-void DrawingView::applyPlacement()
-{
-    // Until the window system has framed this window and the main window, their frames
-    // are guesses; the placement is made again as each frame becomes known.
-    const QRect frame = placement_();
-    placedWithFramed_ = framedWindows();
-    if (placedWithFramed_ == (mainWindow_ ? 2 : 1)) {
-        placement_ = nullptr;
-        placementCheck_->stop();
-    }
-    resize(frame.size().shrunkBy(frameMargins()));
-    move(frame.topLeft());  // the frame's top left
+    return placer_.normalFrame();
 }
 
 void DrawingView::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
     // A window manager frames a window after it is shown, and moves it as it does.
-    placeAgainOnceFramed();
-}
-
-void DrawingView::placeAgainOnceFramed()
-{
-    if (placement_ && framedWindows() > placedWithFramed_)
-        applyPlacement();
-}
-
-void DrawingView::checkPlacement()
-{
-    placeAgainOnceFramed();
-    if (placementWatch_.hasExpired())
-        placementCheck_->stop();
+    placer_.placeAgainOnceFramed();
 }
 
 void DrawingView::closeEvent(QCloseEvent* event)
@@ -550,7 +467,7 @@ void DrawingView::closeEvent(QCloseEvent* event)
 bool DrawingView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mainWindow_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        placeAgainOnceFramed();
+        placer_.placeAgainOnceFramed();
     if (watched == mainWindow_ && event->type() == QEvent::Close && !closing_ && isVisible()) {
         closedByMainWindow_ = true;
         const bool closed = close();

@@ -8,8 +8,8 @@
 
 #include "drawing/drawinghost.h"
 #include "drawingcanvas.h"
+#include "windowplacement.h"
 
-#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -115,15 +115,6 @@ private:
     void updateTitle();
     void showPickHint();
     void findCaretText();
-    QMargins frameMargins() const;
-    // How many of this window and the main window the window system has framed.
-    int framedWindows() const;
-    // Puts this window's frame where `placement` says, now and again as the frames of
-    // this window and the main window become known.
-    void place(std::function<QRect()> placement);
-    void applyPlacement();
-    void placeAgainOnceFramed();  ///< when a frame has become known since the placement was made
-    void checkPlacement();        ///< the same, looked at while placementWatch_ runs
 
     DrawingHostConnector& connector_;
     std::unique_ptr<HostWindow> hostWindow_;
@@ -139,10 +130,7 @@ private:
     QEventLoop* pickLoop_ = nullptr;
     bool closeAfterPick_ = false;
     QPointer<QWidget> mainWindow_;
-    std::function<QRect()> placement_;  ///< made before both windows were framed
-    int placedWithFramed_ = 0;          ///< framedWindows() when it was last made
-    QDeadlineTimer placementWatch_;     ///< until then placementCheck_ looks at the frames
-    QTimer* placementCheck_;
+    WindowPlacer placer_;
     QFileSystemWatcher* watcher_;
     QTimer* changeSettled_;                    ///< a program writes a file in pieces: asked about once it is quiet
     std::optional<DiskState> declinedReload_;  ///< the file as it was when the user kept the drawing shown
