@@ -1,10 +1,9 @@
 #include "drawingcanvas.h"
 
 #include "dxf/dxferror.h"
+#include "textrunmetrics.h"
 
 #include <QElapsedTimer>
-#include <QFontMetricsF>
-#include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -13,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace cad {
 
@@ -27,112 +25,11 @@ const QColor kCaret(0, 200, 255);
 const QColor kWindowBand(80, 140, 255);
 const QColor kCrossingBand(80, 220, 120);
 
-constexpr double kDegree = std::numbers::pi / 180;
 constexpr int kDragStart = 4;        // pixels a press moves before it becomes a drag
 constexpr double kHitTolerance = 3;  // pixels around the cursor that still hit
 constexpr double kSmallestText = 3;  // texts lower than this many pixels are drawn as boxes
 constexpr double kMargin = 0.9;      // share of the canvas the extents take
 constexpr int kPaintMargin = 2;      // pixels beyond an entity's bounds that drawing it may touch
-
-// Texts are laid out at this pixel size and scaled to their height.
-const QFont& textFont()
-{
-    static const QFont font = [] {
-        QFont f;
-        f.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Tahoma")});
-        f.setPixelSize(100);
-        return f;
-    }();
-    return font;
-}
-
-const QFontMetricsF& textMetrics()
-{
-    static const QFontMetricsF metrics(textFont());
-    return metrics;
-}
-
-// The layout font's cap height and descent, asked for at every text read and drawn: the
-// font engine looks them up in the font's tables each time.
-struct LayoutMetrics {
-    double capHeight;
-    double descent;
-};
-
-const LayoutMetrics& layoutMetrics()
-{
-    static const LayoutMetrics metrics{textMetrics().capHeight(), textMetrics().descent()};
-    return metrics;
-}
-
-// The advance and the ink box of a run at the layout size, put together from the metrics
-// of its characters, each measured once: shaping every text of a large drawing again on
-// open and on every change costs seconds, and the box only models the CAD program's own.
-struct RunMetrics {
-    double advance = 0;
-    QRectF ink;  ///< font pixels, baseline at 0, Y down; null for a run of blanks
-};
-
-RunMetrics runMetrics(const QString& string)
-{
-    struct Glyph {
-        double advance;
-        QRectF ink;
-    };
-    static QHash<char32_t, Glyph> glyphs;  // the user interface thread only
-    RunMetrics run;
-    for (qsizetype i = 0; i < string.size();) {
-        char32_t code = string[i].unicode();
-        qsizetype units = 1;
-        if (QChar::isHighSurrogate(code) && i + 1 < string.size() && string[i + 1].isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(string[i], string[i + 1]);
-            units = 2;
-        }
-        auto found = glyphs.constFind(code);
-        if (found == glyphs.constEnd()) {
-            const QString character = string.mid(i, units);
-            found = glyphs.insert(
-                code, {textMetrics().horizontalAdvance(character), textMetrics().tightBoundingRect(character)});
-        }
-        if (!found->ink.isNull())
-            run.ink = run.ink.isNull() ? found->ink.translated(run.advance, 0)
-                                       : run.ink.united(found->ink.translated(run.advance, 0));
-        run.advance += found->advance;
-        i += units;
-    }
-    return run;
-}
-
-void addSegment(QPainterPath& path, QPointF from, QPointF to, double bulge)
-{
-    if (std::abs(bulge) < 1e-9 || from == to) {
-        path.lineTo(to);
-        return;
-    }
-    // Qt's angles turn clockwise in model coordinates (Y up): both change sign.
-    const BulgeArc arc = bulgeArc(from, to, bulge);
-    const QPointF corner(arc.radius, arc.radius);
-    path.arcTo(QRectF(arc.center - corner, arc.center + corner), -arc.startAngle / kDegree, -arc.sweep / kDegree);
-}
-
-QPainterPath outlinePath(const Outline& outline)
-{
-    QPainterPath path;
-    const auto& points = outline.points;
-    if (points.empty())
-        return path;
-    const auto at = [&](size_t i) { return QPointF(points[i].x, points[i].y); };
-    path.moveTo(at(0));
-    const size_t segments = outline.closed ? points.size() : points.size() - 1;
-    for (size_t i = 0; i < segments; ++i)
-        addSegment(path, at(i), at((i + 1) % points.size()), points[i].bulge);
-    if (outline.closed)
-        path.closeSubpath();
-    const PlaneMap& plane = outline.plane;
-    return QTransform(plane.axisX.x(), plane.axisX.y(), plane.axisY.x(), plane.axisY.y(), plane.origin.x(),
-                      plane.origin.y())
-        .map(path);
-}
 
 // Unlike QRectF::intersects, also true for the bounds of a level or plumb line.
 bool overlaps(const QRectF& a, const QRectF& b)
@@ -172,199 +69,32 @@ DrawingCanvas::~DrawingCanvas() = default;
 
 void DrawingCanvas::setDocument(std::shared_ptr<const DxfDocument> document)
 {
-    document_ = std::move(document);
-    // The records of the drawing shown go with their room: clear() would keep it.
-    items_ = std::vector<Item>();
-    order_ = std::vector<EntityId>();
-    hidden_ = 0;
+    list_.setDocument(std::move(document));
     picked_.clear();
     pickedSet_.clear();
     caretText_.reset();
-    refreshAll();
     zoomToExtents();
-}
-
-std::optional<EntityShape> DrawingCanvas::modelShape(EntityId id) const
-{
-    if (!document_ || !document_->contains(id) || document_->place(id).space != Space::Model)
-        return std::nullopt;
-    return readShape(*document_, id);
-}
-
-DrawingCanvas::Item DrawingCanvas::makeItem(EntityShape shape) const
-{
-    Item item;
-    if (const auto* outline = std::get_if<Outline>(&shape)) {
-        item.path = outlinePath(*outline);
-        item.bounds = item.path.controlPointRect();
-        return item;
-    }
-    TextShape& text = std::get<TextShape>(shape);
-    item.text = true;
-    const LayoutMetrics& metrics = layoutMetrics();
-    const RunMetrics measured = runMetrics(text.string);
-    const double advance = measured.advance;
-    const double cap = metrics.capHeight;
-    double scaleY = text.height / cap;  // drawing units per font pixel
-    double scaleX = scaleY * text.widthFactor;
-    double run = advance * scaleX;
-    if (text.span > 0 && advance > 0) {
-        if (text.horizontal == 5)  // fit: the width alone follows the span
-            scaleX = text.span / advance;
-        else {  // aligned: the height follows too
-            scaleY = text.span / (advance * text.widthFactor);
-            scaleX = scaleY * text.widthFactor;
-        }
-        run = text.span;
-    }
-    const int h = text.horizontal;
-    const int v = text.vertical;
-    const double x0 = h == 1 || h == 4 ? -run / 2 : h == 2 ? -run : 0;
-    const double y0 = v == 1 ? metrics.descent * scaleY
-        : v == 2 || h == 4   ? -cap * scaleY / 2
-        : v == 3             ? -cap * scaleY
-                             : 0;
-    const PlaneMap& plane = text.plane;
-    item.setGlyphs(QTransform(scaleX, 0, 0, -scaleY, x0, y0)
-                   * QTransform(1, 0, std::tan(text.oblique * kDegree), 1, 0, 0)
-                   * QTransform(text.backward ? -1 : 1, 0, 0, text.upsideDown ? -1 : 1, 0, 0)
-                   * QTransform(plane.axisX.x(), plane.axisX.y(), plane.axisY.x(), plane.axisY.y(), plane.origin.x(),
-                                plane.origin.y()));
-    item.ink = QRectF(0, -cap, advance, cap + metrics.descent).united(measured.ink);
-    item.bounds = item.box().boundingRect();
-    item.stringHash = qHash(text.string);
-    return item;
-}
-
-const DrawingCanvas::Item* DrawingCanvas::drawnItem(EntityId id) const
-{
-    if (id < 0 || size_t(id) >= items_.size() || !items_[size_t(id)].drawn)
-        return nullptr;
-    return &items_[size_t(id)];
-}
-
-void DrawingCanvas::show(EntityId id, Item item)
-{
-    if (size_t(id) >= items_.size())
-        items_.resize(size_t(id) + 1);
-    Item& slot = items_[size_t(id)];
-    const bool listed = slot.listed;
-    if (listed && !slot.drawn)
-        --hidden_;  // back at its old place in the drawing order
-    slot = std::move(item);
-    slot.drawn = true;
-    slot.listed = true;
-    if (!listed)
-        order_.push_back(id);
-}
-
-void DrawingCanvas::hide(EntityId id)
-{
-    Item& slot = items_[size_t(id)];
-    slot = Item{};
-    slot.listed = true;
-    // Taking ids out of the drawing order one by one would cost its length each time.
-    if (++hidden_ > order_.size() / 2) {
-        std::erase_if(order_, [this](EntityId listedId) {
-            Item& listedItem = items_[size_t(listedId)];
-            listedItem.listed = listedItem.drawn;
-            return !listedItem.drawn;
-        });
-        hidden_ = 0;
-    }
-}
-
-DrawingCanvas::Change DrawingCanvas::updateItem(EntityId id)
-{
-    const uint32_t revision = document_->revision(id);
-    if (size_t(id) < items_.size() && items_[size_t(id)].read && items_[size_t(id)].revision == revision)
-        return Change::None;
-    std::optional<EntityShape> shape = modelShape(id);
-    const Item* drawn = drawnItem(id);
-    Change change = Change::None;
-    if (!shape) {
-        if (drawn) {
-            hide(id);
-            change = Change::Went;
-        }
-    } else {
-        Item item = makeItem(std::move(*shape));
-        if (!drawn || !drawn->looksLike(item)) {
-            change = drawn ? Change::Changed : Change::Came;
-            show(id, std::move(item));
-        }
-    }
-    if (size_t(id) >= items_.size())
-        items_.resize(size_t(id) + 1);
-    items_[size_t(id)].read = true;
-    items_[size_t(id)].revision = revision;
-    return change;
 }
 
 bool DrawingCanvas::refresh(EntityId id)
 {
-    const Change change = updateItem(id);
-    if (change != Change::None)
+    const bool changed = list_.refresh(id);
+    if (changed)
         contentChanged();
-    return change != Change::None;
+    return changed;
 }
 
 bool DrawingCanvas::restore(const std::vector<EntityId>& ids)
 {
-    bool changed = false;
-    bool came = false;
-    bool went = false;
-    for (EntityId id : ids) {
-        const Change change = updateItem(id);
-        changed = changed || change != Change::None;
-        came = came || change == Change::Came;
-        went = went || change == Change::Went;
-    }
-    if (came) {
-        // One pass in file order, however many came back.
-        for (Item& item : items_)
-            item.listed = item.drawn;
-        order_.clear();
-        for (EntityId id : document_->entities()) {
-            if (drawnItem(id))
-                order_.push_back(id);
-        }
-        hidden_ = 0;
-    }
-    if (changed)
+    const DisplayList::Restored restored = list_.restore(ids);
+    if (restored.changed)
         contentChanged();
-    return came || went;
+    return restored.cameOrWent;
 }
 
 bool DrawingCanvas::refreshAll()
 {
-    // Entities whose records have not changed since they were read are kept as they are.
-    bool changed = false;
-    std::vector<EntityId> order;
-    std::vector<bool> present;
-    if (document_) {
-        const std::vector<EntityId> entities = document_->entities();
-        if (!entities.empty())  // one allocation for a drawing read whole, not a doubling series
-            items_.reserve(size_t(*std::max_element(entities.begin(), entities.end())) + 1);
-        for (EntityId id : entities) {
-            changed = updateItem(id) != Change::None || changed;
-            if (size_t(id) >= present.size())
-                present.resize(size_t(id) + 1);
-            present[size_t(id)] = true;
-            if (drawnItem(id))
-                order.push_back(id);
-        }
-    }
-    for (size_t id = 0; id < items_.size(); ++id) {
-        Item& item = items_[id];
-        if (item.drawn && (id >= present.size() || !present[id])) {  // its entity is gone
-            item = Item{};
-            changed = true;
-        }
-        item.listed = item.drawn;
-    }
-    order_ = std::move(order);
-    hidden_ = 0;
+    const bool changed = list_.refreshAll();
     // A regeneration is asked for when changes are done: shown at once, not after the
     // pause that spaces repaints during a run.
     if (changed)
@@ -372,28 +102,10 @@ bool DrawingCanvas::refreshAll()
     return changed;
 }
 
-std::optional<QRectF> DrawingCanvas::extents() const
-{
-    std::optional<QRectF> all;
-    for (EntityId id : order_) {
-        const Item& item = items_[size_t(id)];
-        if (!item.drawn)
-            continue;
-        const QRectF& b = item.bounds;
-        if (!all) {
-            all = b;
-            continue;
-        }
-        all = QRectF(QPointF(std::min(all->left(), b.left()), std::min(all->top(), b.top())),
-                     QPointF(std::max(all->right(), b.right()), std::max(all->bottom(), b.bottom())));
-    }
-    return all;
-}
-
 void DrawingCanvas::zoomToExtents()
 {
     fitted_ = true;
-    const std::optional<QRectF> all = extents();
+    const std::optional<QRectF> all = list_.extents();
     if (!all) {
         center_ = {};
         scale_ = 1;
@@ -428,7 +140,7 @@ QPointF DrawingCanvas::toWorld(QPointF screen) const
 
 std::optional<QPolygonF> DrawingCanvas::outlineOf(EntityId id) const
 {
-    const Item* item = drawnItem(id);
+    const Item* item = list_.drawn(id);
     if (!item)
         return std::nullopt;
     return view().map(item->text ? item->box() : QPolygonF(item->bounds));
@@ -477,7 +189,7 @@ void DrawingCanvas::updateAround(std::optional<EntityId> id)
 QString DrawingCanvas::stringOf(EntityId id) const
 {
     try {
-        return document_->text(id).string;
+        return list_.document()->text(id).string;
     } catch (const DxfError&) {
         return {};  // read as it stands when its record was; not expected to fail now
     }
@@ -544,7 +256,7 @@ void DrawingCanvas::paintDrawing(const QRect& dirty)
 {
     QPainter painter(this);
     painter.fillRect(rect(), kBackground);
-    if (!document_) {
+    if (!list_.document()) {
         painter.setPen(kOutline);
         painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("「開く」で DXF 図面を開いてください"));
         return;
@@ -563,25 +275,25 @@ void DrawingCanvas::paintDrawing(const QRect& dirty)
         return !partial || overlaps(item.bounds, near) || (item.text && !drawnAsBox(item.glyphs() * view()));
     };
 
-    for (EntityId id : order_) {
-        const Item& item = items_[size_t(id)];
-        if (item.drawn && !item.text && overlaps(item.bounds, visible) && touches(item))
-            drawItem(painter, id, item, kOutline);
+    for (EntityId id : list_.order()) {
+        const Item* item = list_.drawn(id);
+        if (item && !item->text && overlaps(item->bounds, visible) && touches(*item))
+            drawItem(painter, id, *item, kOutline);
     }
-    for (EntityId id : order_) {
-        const Item& item = items_[size_t(id)];
-        if (!item.drawn || !item.text || !overlaps(item.bounds, visible) || !touches(item))
+    for (EntityId id : list_.order()) {
+        const Item* item = list_.drawn(id);
+        if (!item || !item->text || !overlaps(item->bounds, visible) || !touches(*item))
             continue;
         const bool picked = pickedSet_.contains(id);
         const bool caret = caretText_ == id;
         // A text drawn as a box in the mark's colour is marked enough; a zoomed-out
         // drawing of a whole pick would otherwise paint every box twice.
-        if ((picked || caret) && !drawnAsBox(item.glyphs() * view()))
-            drawMarked(painter, item, picked ? kPicked : kCaret);
-        drawItem(painter, id, item, picked ? kPicked : caret ? kCaret : kText);
+        if ((picked || caret) && !drawnAsBox(item->glyphs() * view()))
+            drawMarked(painter, *item, picked ? kPicked : kCaret);
+        drawItem(painter, id, *item, picked ? kPicked : caret ? kCaret : kText);
     }
     for (EntityId id : picked_) {  // picked outlines, over the rest
-        const Item* item = drawnItem(id);
+        const Item* item = list_.drawn(id);
         if (item && !item->text)
             drawMarked(painter, *item, kPicked);
     }
@@ -624,9 +336,10 @@ void DrawingCanvas::toggleAt(QPointF screen)
     const QPointF world = toWorld(screen);
     const double tolerance = kHitTolerance / scale_;
     // The entity drawn last is on top.
-    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-        const Item& item = items_[size_t(*it)];
-        if (!item.drawn || !hits(*it, item, world, tolerance))
+    const std::vector<EntityId>& order = list_.order();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const Item* item = list_.drawn(*it);
+        if (!item || !hits(*it, *item, world, tolerance))
             continue;
         if (pickedSet_.insert(*it).second)
             picked_.push_back(*it);
@@ -644,13 +357,13 @@ void DrawingCanvas::selectInside(const QRect& band, bool crossing)
 {
     const QRectF window = view().inverted().mapRect(QRectF(band));
     bool changed = false;
-    for (EntityId id : order_) {
-        const Item& item = items_[size_t(id)];
-        if (!item.drawn || !accepts_ || pickedSet_.contains(id) || !accepts_(id))
+    for (EntityId id : list_.order()) {
+        const Item* item = list_.drawn(id);
+        if (!item || !accepts_ || pickedSet_.contains(id) || !accepts_(id))
             continue;
-        bool taken = window.contains(item.bounds);
-        if (!taken && crossing && overlaps(item.bounds, window))
-            taken = (item.text ? areaOf(item.box()) : item.path).intersects(window);
+        bool taken = window.contains(item->bounds);
+        if (!taken && crossing && overlaps(item->bounds, window))
+            taken = (item->text ? areaOf(item->box()) : item->path).intersects(window);
         if (taken) {
             picked_.push_back(id);
             pickedSet_.insert(id);

@@ -1,24 +1,20 @@
 #pragma once
 // The model space of a drawing on screen: texts, lines, polylines, circles and arcs,
 // with Y up, wheel zoom about the cursor and pan (middle drag, or left drag outside a
-// pick). What each entity looks like is cached by entity id, so that a change to one
-// entity re-reads that entity only.
+// pick), painted from the display list of the drawing.
 //
 // During a pick a click toggles the entity under the cursor and a drag selects by a
 // window: dragged to the right, the entities entirely inside it; dragged to the left,
 // every entity it touches. Enter or a right click ends the pick, Esc cancels it.
 
-#include "entityshape.h"
+#include "displaylist.h"
 
-#include <QPainterPath>
 #include <QPolygonF>
 #include <QTimer>
 #include <QTransform>
 #include <QWidget>
 
-#include <array>
 #include <chrono>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,7 +31,7 @@ public:
 
     // The drawing shown (null: none); reads every model-space entity and zooms to extents.
     void setDocument(std::shared_ptr<const DxfDocument> document);
-    const std::shared_ptr<const DxfDocument>& document() const { return document_; }
+    const std::shared_ptr<const DxfDocument>& document() const { return list_.document(); }
 
     // Re-read one entity (changed, added or erased), or all of them; true when what is
     // drawn has changed. One entity's change is shown with the next paused repaint, all
@@ -45,10 +41,10 @@ public:
     // Re-read the entities an undo or redo changed; those that come back take their
     // place in file order again. True when some came or went.
     bool restore(const std::vector<EntityId>& ids);
-    bool isDrawn(EntityId id) const { return drawnItem(id) != nullptr; }
+    bool isDrawn(EntityId id) const { return list_.drawn(id) != nullptr; }
 
     void zoomToExtents();
-    std::optional<QRectF> extents() const;  ///< world bounds of everything drawn
+    std::optional<QRectF> extents() const { return list_.extents(); }  ///< world bounds of everything drawn
     QPointF toScreen(QPointF world) const;
     QPointF toWorld(QPointF screen) const;
     double scale() const { return scale_; }                 ///< pixels per drawing unit
@@ -79,48 +75,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // What is drawn of one entity; no copy of its shape is kept, as a large drawing holds
-    // a hundred thousand of them. A text's string stays in the document, which it is read
-    // from when the text is drawn large enough to read.
-    struct Item {
-        QPainterPath path;                            ///< outlines: in world coordinates
-        std::array<double, 6> map{1, 0, 0, 1, 0, 0};  ///< texts: font pixels (Y down, baseline at 0) to world, affine
-        QRectF ink;                                   ///< texts: the run's box in font pixels
-        QRectF bounds;                                ///< world
-        size_t stringHash = 0;                        ///< texts: of the string drawn, to see whether it changed
-        uint32_t revision = 0;                        ///< of the entity's record when it was read
-        bool read = false;                            ///< the entity was read at `revision` (drawn or not)
-        bool text = false;
-        bool drawn = false;   ///< shown now
-        bool listed = false;  ///< its id is in the drawing order (also for a while after it is hidden)
-
-        QTransform glyphs() const { return QTransform(map[0], map[1], map[2], map[3], map[4], map[5]); }
-        void setGlyphs(const QTransform& glyphs)
-        {
-            map = {glyphs.m11(), glyphs.m12(), glyphs.m21(), glyphs.m22(), glyphs.dx(), glyphs.dy()};
-        }
-        QPolygonF box() const { return glyphs().map(QPolygonF(ink)); }  ///< texts: the run's box in world coordinates
-        bool looksLike(const Item& other) const
-        {
-            return text == other.text && stringHash == other.stringHash && map == other.map && ink == other.ink
-                && path == other.path;
-        }
-    };
+    using Item = DisplayList::Item;
 
     static constexpr std::chrono::milliseconds kMostRepaintDelay{250};
 
     void contentChanged();                          ///< schedules the repaint after entities changed
     void paintDrawing(const QRect& dirty);          ///< what lies within `dirty` (canvas pixels)
     void updateAround(std::optional<EntityId> id);  ///< repaints where the entity is drawn
-    enum class Change { None, Changed, Came, Went };
-    Change updateItem(EntityId id);  ///< re-reads the entity if it changed; no repaint is scheduled
-    std::optional<EntityShape> modelShape(EntityId id) const;
-    Item makeItem(EntityShape shape) const;
-    const Item* drawnItem(EntityId id) const;  ///< null unless the entity is drawn
-    void show(EntityId id, Item item);
-    void hide(EntityId id);
-    QTransform view() const;              ///< world to screen
-    QString stringOf(EntityId id) const;  ///< a text's string as the document holds it
+    QTransform view() const;                        ///< world to screen
+    QString stringOf(EntityId id) const;            ///< a text's string as the document holds it
     void drawItem(QPainter& painter, EntityId id, const Item& item, const QColor& colour) const;
     void drawMarked(QPainter& painter, const Item& item, const QColor& colour) const;
     bool drawnAsBox(const QTransform& glyphsToScreen) const;  ///< a text too small to read is drawn as its box
@@ -130,10 +93,7 @@ private:
     void zoomAbout(QPointF screen, double factor);
     void panBy(QPointF screenDelta);
 
-    std::shared_ptr<const DxfDocument> document_;
-    std::vector<Item> items_;      ///< by entity id
-    std::vector<EntityId> order_;  ///< drawing order: file order, later copies after
-    size_t hidden_ = 0;            ///< ids in order_ of entities no longer drawn
+    DisplayList list_;
 
     double scale_ = 1;
     QPointF center_;      ///< world point at the middle of the canvas

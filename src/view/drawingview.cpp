@@ -1,24 +1,12 @@
 #include "drawingview.h"
 
-#include "dxf/drawinglock.h"
-#include "forms/messageservice.h"
-#include "windowplacement.h"
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
-#include <QGuiApplication>
-#include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-
-#include <chrono>
-#include <new>
 
 namespace cad {
 
@@ -70,64 +58,9 @@ private:
     DrawingView& view_;
 };
 
-namespace {
-
-// How long a save waits for pelko-texts to finish with the drawing before it gives up.
-constexpr std::chrono::seconds kLockWait{5};
-
-QMessageBox::StandardButton askToSaveInBox(QWidget* parent, const QString& fileName)
-{
-    QMessageBox box(QMessageBox::Question, QStringLiteral("図面"),
-                    QStringLiteral("図面「%1」は変更されています。保存しますか？").arg(fileName),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("保存する"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("保存しない"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
-    box.setDefaultButton(QMessageBox::Yes);
-    return QMessageBox::StandardButton(box.exec());
-}
-
-DrawingView::ChangedFileAnswer askAboutChangedFileInBox(QWidget* parent)
-{
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("図面"),
-                    QStringLiteral("図面は他のプログラムで変更されています。上書きしますか？"), QMessageBox::NoButton,
-                    parent);
-    QPushButton* overwrite = box.addButton(QStringLiteral("上書き"), QMessageBox::AcceptRole);
-    QPushButton* saveAs = box.addButton(QStringLiteral("名前を付けて保存"), QMessageBox::ActionRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.exec();
-    if (box.clickedButton() == overwrite)
-        return DrawingView::ChangedFileAnswer::Overwrite;
-    return box.clickedButton() == saveAs ? DrawingView::ChangedFileAnswer::SaveAs
-                                         : DrawingView::ChangedFileAnswer::Cancel;
-}
-
-bool askToReloadInBox(QWidget* parent, const QString& fileName, bool modified)
-{
-    QString text = QStringLiteral("図面「%1」は他のプログラムで変更されました。読み込み直しますか？").arg(fileName);
-    if (modified)
-        text += QStringLiteral("\n読み込み直すと、この図面ウィンドウでの変更は失われます。");
-    QMessageBox box(QMessageBox::Question, QStringLiteral("図面"), text, QMessageBox::NoButton, parent);
-    QPushButton* reload = box.addButton(QStringLiteral("読み込み直す"), QMessageBox::AcceptRole);
-    box.setDefaultButton(box.addButton(QStringLiteral("このまま"), QMessageBox::RejectRole));
-    box.exec();
-    return box.clickedButton() == reload;
-}
-
-QString chooseSaveNameInDialog(QWidget* parent, const QString& current)
-{
-    QFileDialog dialog(parent, QStringLiteral("名前を付けて保存"), QString(), QStringLiteral("DXF 図面 (*.dxf *.DXF)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("dxf"));
-    dialog.selectFile(current);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-}
-
-}  // namespace
-
 DrawingView::DrawingView(DrawingHostConnector& connector, QWidget* parent)
-    : QMainWindow(parent), connector_(connector), hostWindow_(std::make_unique<HostWindow>(*this))
+    : QMainWindow(parent), connector_(connector), hostWindow_(std::make_unique<HostWindow>(*this)),
+      file_(connector, *this, *this, [this] { return isPicking(); }), placer_(*this)
 {
     setObjectName(QStringLiteral("DrawingView"));
     resize(800, 600);
@@ -136,7 +69,7 @@ DrawingView::DrawingView(DrawingHostConnector& connector, QWidget* parent)
 
     QToolBar* tools = addToolBar(QStringLiteral("図面"));
     tools->setMovable(false);
-    openAction_ = tools->addAction(QStringLiteral("開く"), this, &DrawingView::openChosenDrawing);
+    openAction_ = tools->addAction(QStringLiteral("開く"), this, [this] { file_.openChosen(); });
     openAction_->setShortcut(QKeySequence::Open);
     saveAction_ = tools->addAction(QStringLiteral("保存"), this, [this] { saveDrawing(); });
     saveAction_->setShortcut(QKeySequence::Save);
@@ -153,30 +86,15 @@ DrawingView::DrawingView(DrawingHostConnector& connector, QWidget* parent)
     statusBar();
     connect(canvas_, &DrawingCanvas::pickChanged, this, &DrawingView::showPickHint);
 
-    askToSave = [this](const QString& fileName) { return askToSaveInBox(this, fileName); };
-    chooseDrawing = [this] {
-        const QString shown = connector_.document() ? QFileInfo(connector_.document()->fileName()).absolutePath()
-                                                    : QString();
-        return QFileDialog::getOpenFileName(this, QStringLiteral("開く"), shown,
-                                            QStringLiteral("DXF 図面 (*.dxf *.DXF)"));
-    };
-    chooseSaveName = [this] { return chooseSaveNameInDialog(this, connector_.document()->fileName()); };
-    askAboutChangedFile = [this] { return askAboutChangedFileInBox(this); };
-    askToReload = [this](const QString& fileName, bool modified) { return askToReloadInBox(this, fileName, modified); };
-
-    watcher_ = new QFileSystemWatcher(this);
-    changeSettled_ = new QTimer(this);
-    changeSettled_->setSingleShot(true);
-    changeSettled_->setInterval(300);
-    connect(watcher_, &QFileSystemWatcher::fileChanged, changeSettled_, qOverload<>(&QTimer::start));
-    connect(changeSettled_, &QTimer::timeout, this, &DrawingView::fileChangedOnDisk);
-    placementCheck_ = new QTimer(this);
-    placementCheck_->setInterval(100);
-    connect(placementCheck_, &QTimer::timeout, this, &DrawingView::checkPlacement);
+    connect(&file_, &DrawingFile::opened, this, [this] {
+        showDrawing();
+        emit drawingOpened();
+    });
+    connect(&file_, &DrawingFile::saved, this, &DrawingView::updateTitle);
 
     connector_.setPicker(this);
     connector_.setWindow(hostWindow_.get());
-    showDrawing(connector_.document());
+    showDrawing();
 }
 
 DrawingView::~DrawingView()
@@ -189,139 +107,30 @@ DrawingView::~DrawingView()
 
 bool DrawingView::openDrawing(const QString& path)
 {
-    try {
-        connector_.open(path);
-    } catch (const std::bad_alloc&) {
-        MessageService::current().ShowError(outOfMemory());
-        return false;
-    } catch (const std::exception& error) {
-        MessageService::current().ShowError(QString::fromUtf8(error.what()));
-        return false;
-    }
-    showDrawing(connector_.document());
-    emit drawingOpened();
-    return true;
-}
-
-void DrawingView::showDrawing(std::shared_ptr<DxfDocument> document)
-{
-    canvas_->setDocument(std::move(document));
-    modified_ = false;
-    declinedReload_.reset();
-    watchFile();
-    findCaretText();
-    updateTitle();
-    updateActions();
-}
-
-bool DrawingView::saveDrawing()
-{
-    const std::shared_ptr<DxfDocument> document = connector_.document();
-    return document && saveTo(document->fileName());
-}
-
-bool DrawingView::saveDrawingAs()
-{
-    if (!connector_.document())
-        return false;
-    const QString path = chooseSaveName();
-    return !path.isEmpty() && saveTo(path);
-}
-
-bool DrawingView::saveTo(const QString& path, DxfDocument::ChangedOnDisk changed)
-{
-    const std::shared_ptr<DxfDocument> document = connector_.document();
-    if (!document)
-        return false;
-    if (isPicking() || connector_.inCommand()) {
-        // The command has changed only part of what it will change.
-        MessageService::current().ShowError(
-            QStringLiteral("コマンドの実行中は図面を保存できません。終わってから保存してください。"));
-        return false;
-    }
-    const bool sameFile = QFileInfo(path) == QFileInfo(document->fileName());
-    try {
-        const DrawingLock lock(path, kLockWait);
-        document->save(path, changed);
-    } catch (const ChangedOnDiskError&) {
-        const ChangedFileAnswer answer = askAboutChangedFile();
-        if (answer == ChangedFileAnswer::Overwrite)
-            return saveTo(path, DxfDocument::ChangedOnDisk::Overwrite);
-        return answer == ChangedFileAnswer::SaveAs && saveDrawingAs();
-    } catch (const std::bad_alloc&) {
-        MessageService::current().ShowError(outOfMemory());
-        return false;
-    } catch (const std::exception& error) {
-        QString message = QString::fromUtf8(error.what());
-        if (sameFile)
-            message += QStringLiteral("\n「名前を付けて保存」で別の名前か場所に保存できます。");
-        MessageService::current().ShowError(message);
-        return false;
-    }
-    connector_.markSaved();
-    modified_ = false;
-    declinedReload_.reset();
-    watchFile();
-    updateTitle();
-    return true;
-}
-
-void DrawingView::watchFile()
-{
-    if (!watcher_->files().isEmpty())
-        watcher_->removePaths(watcher_->files());
-    // A save that renames a new file into the drawing's place ends the watch of the old
-    // file: the name is watched again after every change.
-    if (const std::shared_ptr<DxfDocument> document = connector_.document();
-        document && QFileInfo::exists(document->fileName()))
-        watcher_->addPath(document->fileName());
-}
-
-void DrawingView::fileChangedOnDisk()
-{
-    watchFile();
-    const std::shared_ptr<DxfDocument> document = connector_.document();
-    // While a command owns the drawing it stays; its save asks about the change.
-    if (!document || askingAboutChange_ || isPicking() || connector_.inCommand() || !document->isChangedOnDisk())
-        return;
-    const std::optional<DiskState> now = diskStateOf(document->fileName());
-    if (now && now == declinedReload_)
-        return;
-    askingAboutChange_ = true;
-    const bool reload = askToReload(QFileInfo(document->fileName()).fileName(), modified_);
-    askingAboutChange_ = false;
-    if (reload)
-        openDrawing(document->fileName());
-    else
-        declinedReload_ = now;
-}
-
-void DrawingView::openChosenDrawing()
-{
-    const QString path = chooseDrawing();
-    if (!path.isEmpty())
-        replaceDrawing(path);
+    return file_.open(path);
 }
 
 bool DrawingView::replaceDrawing(const QString& path)
 {
-    return maySetDrawingAside() && openDrawing(path);
+    return file_.replace(path);
 }
 
-bool DrawingView::maySetDrawingAside()
+bool DrawingView::saveDrawing()
 {
-    if (runOnDrawing && runOnDrawing())
-        return false;
-    if (!modified_)
-        return true;
-    switch (askToSave(QFileInfo(connector_.document()->fileName()).fileName())) {
-    case QMessageBox::Yes:
-        return saveDrawing();
-    case QMessageBox::No:
-        return true;
-    default:
-        return false;
-    }
+    return file_.save();
+}
+
+bool DrawingView::saveDrawingAs()
+{
+    return file_.saveAs();
+}
+
+void DrawingView::showDrawing()
+{
+    canvas_->setDocument(connector_.document());
+    findCaretText();
+    updateTitle();
+    updateActions();
 }
 
 void DrawingView::historyChanged(const std::vector<RecordId>& changed)
@@ -339,11 +148,8 @@ void DrawingView::historyChanged(const std::vector<RecordId>& changed)
 void DrawingView::showModified()
 {
     // Runs after every entity a command changes; the title only changes with the state.
-    const bool modified = connector_.isModified();
-    if (modified == modified_)
-        return;
-    modified_ = modified;
-    setWindowModified(modified_);
+    if (file_.updateModified())
+        setWindowModified(file_.isModified());
 }
 
 void DrawingView::updateActions()
@@ -362,7 +168,7 @@ void DrawingView::updateTitle()
     const std::shared_ptr<DxfDocument> document = connector_.document();
     setWindowTitle(document ? QStringLiteral("%1[*] - 図面").arg(QFileInfo(document->fileName()).fileName())
                             : QStringLiteral("図面"));
-    setWindowModified(modified_);
+    setWindowModified(file_.isModified());
 }
 
 void DrawingView::highlightCaretText(const QString& handle)
@@ -421,106 +227,29 @@ void DrawingView::pairWith(QWidget* mainWindow)
 {
     mainWindow_ = mainWindow;
     mainWindow_->installEventFilter(this);
+    placer_.pairWith(mainWindow);
 }
-
-namespace {
-
-// How long the frames are watched for the window manager's framing after a placement is
-// asked for.
-constexpr std::chrono::milliseconds kFramingWatch{5000};
-
-QMargins marginsOf(const QWidget& window)
-{
-    const QRect frame = window.frameGeometry();
-    const QRect client = window.geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                    frame.bottom() - client.bottom());
-}
-
-}  // namespace
 
 void DrawingView::placeBeside(const QWidget& mainWindow)
 {
-    const QSize client = size();
-    place([this, client, anchor = QPointer<const QWidget>(&mainWindow)] {
-        if (!anchor)
-            return frameGeometry();
-        const QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
-        return besideFrame(anchor->frameGeometry(), client.grownBy(frameMargins()), screen->availableGeometry());
-    });
+    placer_.placeBeside(mainWindow);
 }
 
 void DrawingView::placeFrame(const QRect& frame)
 {
-    place([this, frame] {
-        const QScreen* screen = QGuiApplication::screenAt(frame.center());
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        const QRect mainFrame = mainWindow_ ? mainWindow_->frameGeometry() : QRect();
-        return rememberedFrame(frame, mainFrame, screen->availableGeometry());
-    });
+    placer_.placeFrame(frame);
 }
 
 QRect DrawingView::normalFrame() const
 {
-    return normalGeometry().marginsAdded(frameMargins());
-}
-
-QMargins DrawingView::frameMargins() const
-{
-    // Known once the window has been shown; until then the main window's frame, which
-    // the window system draws alike, stands in.
-    const QMargins own = marginsOf(*this);
-    return own.isNull() && mainWindow_ ? marginsOf(*mainWindow_) : own;
-}
-
-int DrawingView::framedWindows() const
-{
-    return int(!marginsOf(*this).isNull()) + int(mainWindow_ && !marginsOf(*mainWindow_).isNull());
-}
-
-void DrawingView::place(std::function<QRect()> placement)
-{
-    placement_ = std::move(placement);
-    // A window manager frames a window some time after it is shown, and may do so without
-    // moving it: Qt then tells of no move.
-    placementWatch_.setRemainingTime(kFramingWatch);
-    placementCheck_->start();
-    applyPlacement();
-}
-
-void DrawingView::applyPlacement()
-{
-    // Until the window system has framed this window and the main window, their frames
-    // are guesses; the placement is made again as each frame becomes known.
-    const QRect frame = placement_();
-    placedWithFramed_ = framedWindows();
-    if (placedWithFramed_ == (mainWindow_ ? 2 : 1)) {
-        placement_ = nullptr;
-        placementCheck_->stop();
-    }
-    resize(frame.size().shrunkBy(frameMargins()));
-    move(frame.topLeft());  // the frame's top left
+    return placer_.normalFrame();
 }
 
 void DrawingView::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
     // A window manager frames a window after it is shown, and moves it as it does.
-    placeAgainOnceFramed();
-}
-
-void DrawingView::placeAgainOnceFramed()
-{
-    if (placement_ && framedWindows() > placedWithFramed_)
-        applyPlacement();
-}
-
-void DrawingView::checkPlacement()
-{
-    placeAgainOnceFramed();
-    if (placementWatch_.hasExpired())
-        placementCheck_->stop();
+    placer_.placeAgainOnceFramed();
 }
 
 void DrawingView::closeEvent(QCloseEvent* event)
@@ -532,12 +261,12 @@ void DrawingView::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (!maySetDrawingAside()) {
+    if (!file_.maySetAside()) {
         event->ignore();
         return;
     }
-    connector_.close();
-    showDrawing(nullptr);
+    file_.close();
+    showDrawing();
     event->accept();
     emit closed();
     if (mainWindow_ && !closedByMainWindow_) {
@@ -550,7 +279,7 @@ void DrawingView::closeEvent(QCloseEvent* event)
 bool DrawingView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mainWindow_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        placeAgainOnceFramed();
+        placer_.placeAgainOnceFramed();
     if (watched == mainWindow_ && event->type() == QEvent::Close && !closing_ && isVisible()) {
         closedByMainWindow_ = true;
         const bool closed = close();

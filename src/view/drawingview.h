@@ -4,27 +4,26 @@
 // the host's automation objects ask for. It opens drawings into its connector and closes
 // the drawing when it closes, so the host runs exactly while the window shows a drawing.
 // While a command runs (a pick, an update run), it owns the drawing: nothing here saves,
-// undoes or redoes until it has ended.
+// undoes or redoes until it has ended. Its file handling is in drawingfile.h and its
+// placement in windowplacement.h; the questions the file handling asks are the window's
+// public members, for tests to replace.
 
 #include "drawing/drawinghost.h"
 #include "drawingcanvas.h"
+#include "drawingfile.h"
+#include "windowplacement.h"
 
-#include <QDeadlineTimer>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPointer>
 
-#include <functional>
 #include <optional>
 
 class QAction;
 class QEventLoop;
-class QFileSystemWatcher;
-class QTimer;
 
 namespace cad {
 
-class DrawingView : public QMainWindow, public DrawingPicker {
+class DrawingView : public QMainWindow, public DrawingPicker, public DrawingFileQuestions {
     Q_OBJECT
 public:
     // Becomes the connector's picker and window until it is destroyed.
@@ -44,7 +43,7 @@ public:
     // Saves it to a file the user chooses, the same way; the window then shows and saves
     // that file.
     bool saveDrawingAs();
-    bool isDrawingModified() const { return modified_; }
+    bool isDrawingModified() const { return file_.isModified(); }
     DrawingCanvas* canvas() const { return canvas_; }
     QAction* openAction() const { return openAction_; }
     QAction* saveAction() const { return saveAction_; }
@@ -63,21 +62,6 @@ public:
     void placeFrame(const QRect& frame);
     // The frame this window has in its normal state (not minimised or maximised).
     QRect normalFrame() const;
-
-    // The question before unsaved changes are set aside (Yes: save, No: discard,
-    // Cancel: keep the drawing), the choice of a drawing to open and of the file to save
-    // it as (empty: cancelled); tests replace them.
-    std::function<QMessageBox::StandardButton(const QString& fileName)> askToSave;
-    // What the save does with a file another program has changed; and whether a change
-    // noticed on disk is read in (true) in place of what the window shows.
-    enum class ChangedFileAnswer { Overwrite, SaveAs, Cancel };
-    std::function<ChangedFileAnswer()> askAboutChangedFile;
-    std::function<bool(const QString& fileName, bool modified)> askToReload;
-    std::function<QString()> chooseDrawing;
-    std::function<QString()> chooseSaveName;
-    // Asked before the drawing is closed or replaced: true while a run still works on
-    // it (the run is then asked to stop, and the drawing stays until it has).
-    std::function<bool()> runOnDrawing;
 
     std::optional<std::vector<EntityId>> pick(const DxfDocument& document, const PickFilter& filter) override;
     bool isPicking() const { return pickLoop_ != nullptr; }
@@ -103,50 +87,29 @@ protected:
 private:
     class HostWindow;
 
-    void openChosenDrawing();
-    bool maySetDrawingAside();
-    void showDrawing(std::shared_ptr<DxfDocument> document);
-    bool saveTo(const QString& path, DxfDocument::ChangedOnDisk changed = DxfDocument::ChangedOnDisk::Refuse);
-    void watchFile();
-    void fileChangedOnDisk();
+    void showDrawing();  ///< the drawing open, or none
     void historyChanged(const std::vector<RecordId>& changed);
     void showModified();
     void updateActions();
     void updateTitle();
     void showPickHint();
     void findCaretText();
-    QMargins frameMargins() const;
-    // How many of this window and the main window the window system has framed.
-    int framedWindows() const;
-    // Puts this window's frame where `placement` says, now and again as the frames of
-    // this window and the main window become known.
-    void place(std::function<QRect()> placement);
-    void applyPlacement();
-    void placeAgainOnceFramed();  ///< when a frame has become known since the placement was made
-    void checkPlacement();        ///< the same, looked at while placementWatch_ runs
 
     DrawingHostConnector& connector_;
     std::unique_ptr<HostWindow> hostWindow_;
+    DrawingFile file_;
     DrawingCanvas* canvas_;
     QAction* openAction_;
     QAction* saveAction_;
     QAction* saveAsAction_;
     QAction* undoAction_;
     QAction* redoAction_;
-    bool modified_ = false;  ///< as last told: Update, Regen, the end of a command, undo
     QString caretHandle_;
 
     QEventLoop* pickLoop_ = nullptr;
     bool closeAfterPick_ = false;
     QPointer<QWidget> mainWindow_;
-    std::function<QRect()> placement_;  ///< made before both windows were framed
-    int placedWithFramed_ = 0;          ///< framedWindows() when it was last made
-    QDeadlineTimer placementWatch_;     ///< until then placementCheck_ looks at the frames
-    QTimer* placementCheck_;
-    QFileSystemWatcher* watcher_;
-    QTimer* changeSettled_;                    ///< a program writes a file in pieces: asked about once it is quiet
-    std::optional<DiskState> declinedReload_;  ///< the file as it was when the user kept the drawing shown
-    bool askingAboutChange_ = false;
+    WindowPlacer placer_;
     bool closing_ = false;
     bool closedByMainWindow_ = false;
 };

@@ -1,7 +1,12 @@
 #include "windowplacement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 namespace cad {
 
@@ -59,6 +64,18 @@ qint64 areaOf(QSize size)
     return qint64(std::max(size.width(), 0)) * std::max(size.height(), 0);
 }
 
+// How long the frames are watched for the window manager's framing after a placement is
+// asked for.
+constexpr std::chrono::milliseconds kFramingWatch{5000};
+
+QMargins marginsOf(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
 }  // namespace
 
 QRect besideFrame(const QRect& anchor, QSize size, const QRect& available, int gap, QSize minimum)
@@ -110,6 +127,94 @@ QRect rememberedFrame(const QRect& frame, const QRect& anchor, const QRect& avai
     if (!fitted.intersects(anchor))
         return fitted;
     return besideFrame(anchor, frame.size(), available, gap);
+}
+
+WindowPlacer::WindowPlacer(QWidget& window) : window_(window)
+{
+    check_.setInterval(100);
+    QObject::connect(&check_, &QTimer::timeout, &check_, [this] { checkPlacement(); });
+}
+
+void WindowPlacer::pairWith(QWidget* mainWindow)
+{
+    mainWindow_ = mainWindow;
+}
+
+void WindowPlacer::placeBeside(const QWidget& mainWindow)
+{
+    const QSize client = window_.size();
+    place([this, client, anchor = QPointer<const QWidget>(&mainWindow)] {
+        if (!anchor)
+            return window_.frameGeometry();
+        const QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+        return besideFrame(anchor->frameGeometry(), client.grownBy(frameMargins()), screen->availableGeometry());
+    });
+}
+
+void WindowPlacer::placeFrame(const QRect& frame)
+{
+    place([this, frame] {
+        const QScreen* screen = QGuiApplication::screenAt(frame.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        const QRect mainFrame = mainWindow_ ? mainWindow_->frameGeometry() : QRect();
+        return rememberedFrame(frame, mainFrame, screen->availableGeometry());
+    });
+}
+
+QRect WindowPlacer::normalFrame() const
+{
+    return window_.normalGeometry().marginsAdded(frameMargins());
+}
+
+QMargins WindowPlacer::frameMargins() const
+{
+    // Known once the window has been shown; until then the main window's frame, which
+    // the window system draws alike, stands in.
+    const QMargins own = marginsOf(window_);
+    return own.isNull() && mainWindow_ ? marginsOf(*mainWindow_) : own;
+}
+
+int WindowPlacer::framedWindows() const
+{
+    return int(!marginsOf(window_).isNull()) + int(mainWindow_ && !marginsOf(*mainWindow_).isNull());
+}
+
+void WindowPlacer::place(std::function<QRect()> placement)
+{
+    placement_ = std::move(placement);
+    // A window manager frames a window some time after it is shown, and may do so without
+    // moving it: Qt then tells of no move.
+    watch_.setRemainingTime(kFramingWatch);
+    check_.start();
+    applyPlacement();
+}
+
+void WindowPlacer::applyPlacement()
+{
+    // Until the window system has framed the window and the main window, their frames
+    // are guesses; the placement is made again as each frame becomes known.
+    const QRect frame = placement_();
+    placedWithFramed_ = framedWindows();
+    if (placedWithFramed_ == (mainWindow_ ? 2 : 1)) {
+        placement_ = nullptr;
+        check_.stop();
+    }
+    window_.resize(frame.size().shrunkBy(frameMargins()));
+    window_.move(frame.topLeft());  // the frame's top left
+}
+
+void WindowPlacer::placeAgainOnceFramed()
+{
+    if (placement_ && framedWindows() > placedWithFramed_)
+        applyPlacement();
+}
+
+void WindowPlacer::checkPlacement()
+{
+    placeAgainOnceFramed();
+    if (watch_.hasExpired())
+        check_.stop();
 }
 
 }  // namespace cad
